@@ -1,0 +1,30 @@
+// The short native sequences the loops repeat, the two clip dictionaries and the boat models.
+// Every control test hashes its name anew; nothing here remembers anything.
+#pragma once
+#include <cstdint>
+
+#include "bridge/natives.h"
+
+extern const char boatDictionary[];
+extern const char pedDictionary[];
+
+// The supported row-boat models, in the order they are tested.
+extern const uint32_t boatModels[3];
+
+// controlHeld on pad 0 with a fresh nameHash of the control's name.
+bool controlHeldByName(const char* controlName);
+
+// suppressControl on pad 0 with a fresh nameHash of the control's name.
+void suppressByName(const char* controlName);
+
+// Requests both dictionaries, boat first; neither waits nor looks at a result.
+void loadDictionaries();
+
+// True at the first of boatModels that the vehicle has; the main loop's form, one handle.
+bool vehicleIsSupportedBoat(Entity vehicle);
+
+// The stamina loop's form: asks localPlayerBoat anew before each model test.
+bool playerBoatIsSupported();
+
+// Takes the game's own boat controls away, as both loops do in every pass they get through.
+void suppressBoatControls();

@@ -1,0 +1,19 @@
+# Linux: the plug-in core as a library, the stand-in hook, the tests.
+add_library(oarlume_core STATIC ${OARLUME_CORE_SOURCES})
+target_include_directories(oarlume_core PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB SIMHOOK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhook/*.cpp)
+list(FILTER SIMHOOK_SOURCES EXCLUDE REGEX "Windows\\.cpp$")
+add_library(simhook STATIC ${SIMHOOK_SOURCES})
+target_include_directories(simhook PUBLIC ${CMAKE_SOURCE_DIR})
+
+enable_testing()
+find_package(GTest REQUIRED)
+file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+add_executable(oarlume_tests ${TEST_SOURCES})
+target_link_libraries(oarlume_tests PRIVATE oarlume_core simhook GTest::gtest GTest::gtest_main)
+include(GoogleTest)
+gtest_discover_tests(oarlume_tests DISCOVERY_TIMEOUT 60)
+
+# Host tools (settings dump, simulator) live in their own file.
+include(${CMAKE_SOURCE_DIR}/cmake/hostTools.cmake OPTIONAL)

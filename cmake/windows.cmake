@@ -1,0 +1,5 @@
+# Windows (mingw-w64): the plug-in, the stand-in hook and the tools that run under wine.
+# Each piece has its own file below.
+include(${CMAKE_SOURCE_DIR}/cmake/windows/plugin.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/windows/simhook.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/windows/tools.cmake OPTIONAL)

@@ -1,0 +1,27 @@
+// The plug-in's outer shell: the DLL entry, the two script entries and the keyboard handler.
+// The hook calls these; they run the rowing and stamina loops and record key events.
+#pragma once
+#include <cstdint>
+
+#include "bridge/scriptHook.h"
+
+// The DLL entry. On 64-bit Windows this is the loader's own signature (pointer, 32-bit
+// reason, pointer; int result), so it is the real entry point there. Returns 1 always.
+extern "C" int DllMain(ModuleHandle moduleHandle, uint32_t reason, void* reserved);
+
+void mainScript();
+void staminaScript();
+
+void keyboardHandler(uint32_t key, uint16_t repeats, uint8_t scanCode, int isExtended,
+                     int isWithAlt, int wasDownBefore, int isUpNow);
+
+struct KeyLogEntry {
+    uint32_t tickMs;
+    int32_t fifthArg;
+    int32_t sixthArg;
+    int32_t seventhArg;
+};
+
+// The last event of each key code 0 to 254.
+constexpr uint32_t keyLogSlots = 255;
+extern KeyLogEntry keyLog[keyLogSlots];
