@@ -1,0 +1,111 @@
+// ForwardStroke: rowing at the normal pace with "row", then at most one steering stroke.
+// Takes the MEDIUM forces of the forward set; every stroke closes with "brake_left".
+#include "bridge/idioms.h"
+#include "bridge/scriptHook.h"
+#include "rowing/maneuvers.h"
+#include "rowing/paddleRig.h"
+#include "rowing/waitBound.h"
+#include "settings/rowingSettings.h"
+
+namespace {
+
+// What tells the left steering stroke from the right one.
+struct SteeringStroke {
+    const char* sideControl;
+    const char* guardClips[3];
+    const char* leadInClip;
+    const char* strokeClip;
+    Entity PaddleRig::*paddle;
+    Paddles depthPaddle;
+    bool negateSides;
+    int armSide;
+};
+
+const SteeringStroke leftSteering = {
+    "INPUT_VEH_MOVE_LEFT_ONLY", {"steer_left", "steer_left_cruise", "brake_right"},
+    "steer_left_cruise",        "steer_left",
+    &PaddleRig::paddle2,        Paddles::paddle2,
+    true,                       -1,
+};
+
+const SteeringStroke rightSteering = {
+    "INPUT_VEH_MOVE_RIGHT_ONLY", {"steer_right", "steer_right_cruise", "brake_left"},
+    "steer_right_cruise",        "steer_right",
+    &PaddleRig::paddle1,         Paddles::paddle1,
+    false,                       +1,
+};
+
+bool straightStrokeEnds() {
+    return !controlHeldByName("INPUT_VEH_MOVE_UP_ONLY") ||
+           controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY") ||
+           controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY");
+}
+
+// The straight stroke; false when a wait was given up and the call must end.
+bool straightStroke() {
+    const Entity ped = paddleRig.ped;
+    loadDictionaries();
+    int32_t begun = waitBegin();
+    while (!entityAnimActive(ped, "row")) {
+        startPedAnim(ped, "row", 1.6f, -1, 1);
+        startEntityAnim(localPlayerBoat(), "row", 2.0f, 0, 0);
+        scriptWait(0);
+        if (waitGivenUp(begun)) return false;
+    }
+    while (entityAnimActive(ped, "row")) {
+        if (straightStrokeEnds()) break;
+        refreshPaddles();
+        if (bladeSquare(paddleRig.paddle1) && bladeBelowSurface(Paddles::bothPaddles))
+            strokePush(0.0f, rowingSettings.forwardStraightForce);
+        scriptWait(0);
+    }
+    if (!armPoseWait(+1, ArmWindow::band)) return false;
+    finishManeuver("brake_left", 1.0f);
+    return true;
+}
+
+void steeringStroke(const SteeringStroke& stroke) {
+    const Entity ped = paddleRig.ped;
+    for (const char* clip : stroke.guardClips)
+        if (entityAnimActive(ped, clip)) return;
+    loadDictionaries();
+    int32_t begun = waitBegin();
+    while (!entityAnimActive(ped, stroke.strokeClip)) {
+        startEntityAnim(localPlayerBoat(), stroke.leadInClip, 2.0f, 1, 1);
+        startPedAnim(ped, stroke.leadInClip, 1.6f, -1, 1);
+        scriptWait(100);
+        startPedAnim(ped, stroke.strokeClip, 1.6f, -1, 1);
+        startEntityAnim(localPlayerBoat(), stroke.strokeClip, 2.0f, 0, 0);
+        scriptWait(0);
+        if (waitGivenUp(begun)) return;
+    }
+    const RowingSettings& s = rowingSettings;
+    float side = stroke.negateSides ? negated(s.forwardTurnSideForce) : s.forwardTurnSideForce;
+    float centre = stroke.negateSides ? negated(s.forwardTurnSideMiddleForce)
+                                      : s.forwardTurnSideMiddleForce;
+    while (entityAnimActive(ped, stroke.strokeClip)) {
+        if (!controlHeldByName(stroke.sideControl) || !controlHeldByName("INPUT_VEH_MOVE_UP_ONLY"))
+            break;
+        refreshPaddles();
+        if (bladeSquare(paddleRig.*stroke.paddle) && bladeBelowSurface(stroke.depthPaddle))
+            strokePush(side, s.forwardTurnForwardForce, centre);
+        scriptWait(0);
+    }
+    if (!armPoseWait(stroke.armSide, ArmWindow::band)) return;
+    finishManeuver("brake_left", 1.0f);
+}
+
+}  // namespace
+
+void ForwardStroke() {
+    const Entity ped = paddleRig.ped;
+    bool straightChosen = controlHeldByName("INPUT_VEH_MOVE_UP_ONLY") &&
+                          !controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY") &&
+                          !controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY") &&
+                          !entityAnimActive(ped, "row");
+    if (straightChosen && !straightStroke()) return;
+    if (controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY"))
+        steeringStroke(leftSteering);
+    else if (controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY"))
+        steeringStroke(rightSteering);
+}
