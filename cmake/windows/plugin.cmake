@@ -1,0 +1,43 @@
+# The plug-in as the game loads it: Oarlume.asi, a PE32+ DLL bound to ScriptHookRDR2.dll.
+# Takes OARLUME_CORE_SOURCES and bridge/ScriptHookRDR2.def; gives the Oarlume target, the
+# hook's import library and the import-table test.
+
+enable_testing()
+
+find_program(OARLUME_DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
+find_program(OARLUME_OBJDUMP NAMES x86_64-w64-mingw32-objdump REQUIRED)
+
+# The hook exports its functions under MSVC-decorated names; the .def maps each plain name the
+# code calls to its decorated export. Reused by the stand-in hook DLL, which exports them.
+set(OARLUME_HOOK_DEF ${CMAKE_SOURCE_DIR}/bridge/ScriptHookRDR2.def)
+set(OARLUME_HOOK_IMPORT_LIB ${CMAKE_BINARY_DIR}/libScriptHookRDR2.a)
+
+add_custom_command(
+    OUTPUT ${OARLUME_HOOK_IMPORT_LIB}
+    COMMAND ${OARLUME_DLLTOOL} --input-def ${OARLUME_HOOK_DEF}
+            --dllname ScriptHookRDR2.dll --output-lib ${OARLUME_HOOK_IMPORT_LIB}
+    DEPENDS ${OARLUME_HOOK_DEF}
+    COMMENT "Import library for ScriptHookRDR2.dll"
+    VERBATIM)
+add_custom_target(scriptHookImportLib DEPENDS ${OARLUME_HOOK_IMPORT_LIB})
+
+# Link this to call the hook by its plain names.
+add_library(scriptHookImports INTERFACE)
+target_link_libraries(scriptHookImports INTERFACE ${OARLUME_HOOK_IMPORT_LIB})
+add_dependencies(scriptHookImports scriptHookImportLib)
+
+add_library(Oarlume SHARED ${OARLUME_CORE_SOURCES})
+target_include_directories(Oarlume PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(Oarlume PRIVATE -fno-exceptions -fno-rtti)
+target_link_libraries(Oarlume PRIVATE scriptHookImports)
+# The interface library carries no build order of its own into a link; say it here.
+add_dependencies(Oarlume scriptHookImportLib)
+set_target_properties(Oarlume PROPERTIES
+    PREFIX ""
+    SUFFIX ".asi")
+# Runtimes static (the toolchain sets them for the whole build; repeated here because the
+# plug-in's import table depends on them), stripped, with a map file kept beside it for debugging.
+target_link_options(Oarlume PRIVATE -static -static-libgcc -static-libstdc++
+    -s -Wl,-Map=${CMAKE_BINARY_DIR}/Oarlume.map)
+
+include(${CMAKE_SOURCE_DIR}/tests/windows/importTable.cmake)
