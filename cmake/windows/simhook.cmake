@@ -1,0 +1,30 @@
+# The stand-in hook for Windows: ScriptHookRDR2.dll exporting the hook's decorated names, and
+# oarlume-host.exe, which loads the real Oarlume.asi through it; both sit beside Oarlume.asi.
+# Takes the portable simhook sources and the Oarlume target; gives the load-unload test.
+
+file(GLOB SIMHOOK_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhook/*.cpp)
+list(FILTER SIMHOOK_WINDOWS_SOURCES EXCLUDE REGEX "Posix\\.cpp$")
+list(FILTER SIMHOOK_WINDOWS_SOURCES EXCLUDE REGEX "oarlumeHostWindows\\.cpp$")
+
+# The .def binds each decorated export to the plain definition and adds the control exports.
+add_library(ScriptHookRDR2 SHARED ${SIMHOOK_WINDOWS_SOURCES}
+    ${CMAKE_SOURCE_DIR}/simhook/ScriptHookRDR2.def)
+target_include_directories(ScriptHookRDR2 PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(ScriptHookRDR2 PROPERTIES
+    PREFIX ""
+    # Its own import library name, apart from the plug-in's libScriptHookRDR2.a.
+    IMPORT_PREFIX "libstandin"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_options(ScriptHookRDR2 PRIVATE -static -static-libgcc -static-libstdc++)
+
+add_executable(oarlume-host ${CMAKE_SOURCE_DIR}/simhook/oarlumeHostWindows.cpp)
+target_include_directories(oarlume-host PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(oarlume-host PRIVATE ScriptHookRDR2)
+target_link_options(oarlume-host PRIVATE -static -static-libgcc -static-libstdc++)
+set_target_properties(oarlume-host PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The host loads the plug-in from its own folder, so building it builds the plug-in too.
+add_dependencies(oarlume-host Oarlume)
+
+enable_testing()
+# Registration at attach, scripts running frame by frame, unregistration at detach, in order.
+add_test(NAME windows.loadUnload COMMAND oarlume-host check-load-unload 10)

@@ -1,0 +1,69 @@
+// The control functions the stand-in ScriptHookRDR2.dll exports to oarlume-host.exe.
+// Takes the stand-in hook and its scripted game; gives simControl.h over plain C types.
+#include "simhook/simControl.h"
+
+#include <cstring>
+#include <string>
+
+#include "simhook/scriptedGame.h"
+#include "simhook/simHook.h"
+#include "simhook/tourRide.h"
+
+namespace {
+
+sim::ScriptedGame& builtInGame() {
+    static sim::ScriptedGame game;
+    return game;
+}
+
+}  // namespace
+
+extern "C" {
+
+void simReset(uint32_t frameStepMs) {
+    builtInGame() = sim::ScriptedGame{};
+    sim::reset(&builtInGame(), frameStepMs);
+}
+
+void simResetTourRide() {
+    builtInGame() = sim::ScriptedGame{};
+    sim::setUpTourRide(builtInGame());
+    sim::reset(&builtInGame(), sim::tourRideStepMs);
+}
+
+void simRunFrames(int count) { sim::runFrames(count); }
+
+void simSendKey(uint32_t key, uint16_t repeats, uint8_t scanCode, int isExtended, int isWithAlt,
+                int wasDownBefore, int isUpNow) {
+    sim::sendKey(key, repeats, scanCode, isExtended, isWithAlt, wasDownBefore, isUpNow);
+}
+
+int simFrame() { return sim::frame(); }
+
+void simSetRecording(int on) { sim::setRecording(on != 0); }
+
+std::size_t simTraceCount() { return sim::trace().size(); }
+
+int simTraceEntry(std::size_t index, const char** name, int* frame, int* script, uint64_t* slots,
+                  int* slotCount) {
+    const std::vector<sim::TraceEntry>& trace = sim::trace();
+    if (index >= trace.size()) return 0;
+    const sim::TraceEntry& entry = trace[index];
+    *name = entry.call.name;
+    *frame = entry.frame;
+    *script = entry.script;
+    *slotCount = entry.call.slotCount;
+    std::memcpy(slots, entry.call.slots, sizeof entry.call.slots);
+    return 1;
+}
+
+std::size_t simTraceText(char* buffer, std::size_t size) {
+    std::string text;
+    for (const std::string& line : sim::traceLines()) {
+        text += line;
+        text += '\n';
+    }
+    if (buffer != nullptr && size > text.size()) std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return text.size();
+}
+}

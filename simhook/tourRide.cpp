@@ -1,0 +1,82 @@
+// The tour ride: a timeline of held controls and seat events, with blades and arm moving in
+// the rhythm of the clip that plays on the rider. Portable, so wine replays it exactly.
+#include "simhook/tourRide.h"
+
+namespace sim {
+
+namespace {
+
+struct Leg {
+    int fromFrame;
+    const char* controls[3];
+    float pedSpeed;
+    float boatSpeed;
+};
+
+// Each leg holds its controls until the next leg begins.
+const Leg tourLegs[] = {
+    {0, {}, 0.0f, 0.0f},
+    {220, {"INPUT_VEH_MOVE_UP_ONLY"}, 3.0f, 1.5f},
+    {520, {"INPUT_VEH_MOVE_UP_ONLY", "INPUT_VEH_MOVE_LEFT_ONLY"}, 3.0f, 1.5f},
+    {680, {"INPUT_VEH_MOVE_UP_ONLY", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 3.0f, 1.5f},
+    {840, {"INPUT_JUMP"}, 6.0f, 3.0f},
+    {1000, {"INPUT_JUMP", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 6.0f, 3.0f},
+    {1120, {"INPUT_VEH_BOAT_ACCELERATE"}, 6.0f, 2.5f},
+    {1280, {"INPUT_VEH_BOAT_ACCELERATE", "INPUT_VEH_MOVE_LEFT_ONLY"}, 6.0f, 2.5f},
+    {1400, {"INPUT_VEH_MOVE_DOWN_ONLY", "INPUT_VEH_MOVE_LEFT_ONLY"}, 1.0f, 0.5f},
+    {1560, {"INPUT_VEH_BOAT_BRAKE", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 1.0f, 0.5f},
+    {1720, {"INPUT_VEH_BOAT_TURN_RIGHT_ONLY", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 3.0f, 2.5f},
+    {1880, {"INPUT_VEH_BOAT_TURN_LEFT_ONLY"}, 3.0f, 2.5f},
+    {2000, {"INPUT_VEH_BOAT_TURN_LEFT_ONLY"}, 1.0f, 1.0f},
+    {2140, {"INPUT_VEH_BOAT_TURN_RIGHT_ONLY"}, 1.0f, 1.0f},
+    {2280, {"INPUT_VEH_MOVE_UP_ONLY"}, 3.0f, 1.5f},
+    {2900, {}, 0.0f, 0.0f},
+};
+
+const Leg& legAt(int frame) {
+    const Leg* current = &tourLegs[0];
+    for (const Leg& leg : tourLegs)
+        if (leg.fromFrame <= frame) current = &leg;
+    return *current;
+}
+
+constexpr int boardFrame = 20;
+constexpr int leaveFrame = 2860;
+constexpr int strokeCycleFrames = 36;
+
+void rideFrame(ScriptedGame& game, int frame) {
+    game.inBoat = frame >= boardFrame && frame < leaveFrame;
+    // The rider slides into the seat over the first frames after boarding.
+    int seated = frame - boardFrame;
+    game.seatDistance = seated < 24 ? 0.6f - 0.025f * static_cast<float>(seated) : 0.0f;
+    // A closed gate for a moment, then a boat of another model for a moment.
+    game.stateGate = frame >= 2400 && frame < 2440;
+    game.model = frame >= 2500 && frame < 2540 ? 0x12345678u : 0x9FD6BA58u;
+
+    const Leg& leg = legAt(frame);
+    game.held.clear();
+    for (const char* control : leg.controls)
+        if (control) game.held.insert(control);
+    game.pedSpeed = leg.pedSpeed;
+    game.boatSpeed = leg.boatSpeed;
+
+    // Blades and arm move with the phase of the clip on the rider.
+    int phase = (frame - game.pedClipStartFrame) % strokeCycleFrames;
+    float gap = phase >= 8 && phase < 20 ? 0.05f : 0.18f;
+    float blade = phase >= 10 && phase < 22 ? -0.4f : 0.6f;
+    for (int32_t paddle : {game.firstPaddle, game.secondPaddle}) {
+        game.bladeGap[paddle] = gap;
+        game.bladeHeight[paddle] = blade;
+        game.waterHeight[paddle] = 0.0f;
+    }
+    game.armDistance = 0.45f + 0.01f * static_cast<float>(phase);
+}
+
+}  // namespace
+
+void setUpTourRide(ScriptedGame& game) {
+    game.clipFrames = 72;
+    game.onFrame = rideFrame;
+}
+
+}  // namespace sim
