@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// The leading decimal integer of key's value in section, wrapping modulo 2^32, or fallback
-// when the file, section or key is missing. Names match regardless of case and outer blanks;
-// lines starting with ';' are comments; the first matching section and key win.
+// The leading integer of key's value in section, as the Windows profile reader reads it
+// (decimal after optional blanks and one sign; "0x", "0o" and "0b" prefixes; only the first
+// 29 characters count; wrapping modulo 2^32), or fallback when the file, section or key is
+// missing. Names match regardless of ASCII case and outer blanks; lines starting with ';'
+// are comments; only the first matching section is searched and its first matching key wins.
 // A path may use '\' as separator, as ".\Oarlume.ini" does.
 uint32_t iniFileInt(const char* path, const char* section, const char* key, int32_t fallback);
 

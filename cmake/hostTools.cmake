@@ -1,0 +1,28 @@
+# Linux tools beside the tests.
+# Takes oarlume_core; gives settings-dump, the Linux half of the ini reader comparison.
+
+add_executable(settings-dump ${CMAKE_SOURCE_DIR}/tools/settingsDump.cpp)
+target_link_libraries(settings-dump PRIVATE oarlume_core)
+
+# The simulated world and oarlume-sim. Everything of the tool but main() is a library, so the
+# tests can run its commands; the tests link it too.
+file(GLOB SIMWORLD_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simworld/*.cpp)
+add_library(simworld STATIC ${SIMWORLD_SOURCES})
+target_include_directories(simworld PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(simworld PUBLIC simhook)
+
+file(GLOB OARLUME_SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/*.cpp)
+list(FILTER OARLUME_SIM_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(oarlume_sim_lib STATIC ${OARLUME_SIM_SOURCES})
+target_compile_definitions(oarlume_sim_lib PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# The core calls the hook, so the stand-in hook must follow it on the link line.
+target_link_libraries(oarlume_sim_lib PUBLIC simworld oarlume_core simhook)
+
+add_executable(oarlume-sim ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/main.cpp)
+target_link_libraries(oarlume-sim PRIVATE oarlume_sim_lib)
+
+target_link_libraries(oarlume_tests PRIVATE oarlume_sim_lib)
+target_compile_definitions(oarlume_tests PRIVATE
+    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OARLUME_SIM_BINARY="$<TARGET_FILE:oarlume-sim>")
+add_dependencies(oarlume_tests oarlume-sim)
