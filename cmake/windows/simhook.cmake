@@ -28,3 +28,10 @@ add_dependencies(oarlume-host Oarlume)
 enable_testing()
 # Registration at attach, scripts running frame by frame, unregistration at detach, in order.
 add_test(NAME windows.loadUnload COMMAND oarlume-host check-load-unload 10)
+
+# The tour ride under wine with the real Oarlume.asi, against the same ride built for Linux.
+set(OARLUME_HOST_RIDE_TRACE "${CMAKE_SOURCE_DIR}/build/host/ride-trace" CACHE FILEPATH
+    "The Linux ride-trace program the wine ride is compared with")
+add_test(NAME windows.rideTraceMatchesLinux
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/rideTraceMatches.sh
+        ${CMAKE_SOURCE_DIR}/cmake/wineRun.sh $<TARGET_FILE:oarlume-host> ${OARLUME_HOST_RIDE_TRACE})
