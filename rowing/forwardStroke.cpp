@@ -74,6 +74,8 @@ void steeringStroke(const SteeringStroke& stroke) {
         startEntityAnim(localPlayerBoat(), stroke.leadInClip, 2.0f, 1, 1);
         startPedAnim(ped, stroke.leadInClip, 1.6f, -1, 1);
         scriptWait(100);
+        // Both waits of the pass are bounded, so no clip starts for a ped who has left.
+        if (waitGivenUp(begun)) return;
         startPedAnim(ped, stroke.strokeClip, 1.6f, -1, 1);
         startEntityAnim(localPlayerBoat(), stroke.strokeClip, 2.0f, 0, 0);
         scriptWait(0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/scriptHook.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
