@@ -20,9 +20,11 @@ const Leg tourLegs[] = {
     {520, {"INPUT_VEH_MOVE_UP_ONLY", "INPUT_VEH_MOVE_LEFT_ONLY"}, 3.0f, 1.5f},
     {680, {"INPUT_VEH_MOVE_UP_ONLY", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 3.0f, 1.5f},
     {840, {"INPUT_JUMP"}, 6.0f, 3.0f},
-    {1000, {"INPUT_JUMP", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 6.0f, 3.0f},
+    {940, {"INPUT_JUMP", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 6.0f, 3.0f},
+    {1030, {"INPUT_JUMP", "INPUT_VEH_MOVE_LEFT_ONLY"}, 6.0f, 3.0f},
     {1120, {"INPUT_VEH_BOAT_ACCELERATE"}, 6.0f, 2.5f},
-    {1280, {"INPUT_VEH_BOAT_ACCELERATE", "INPUT_VEH_MOVE_LEFT_ONLY"}, 6.0f, 2.5f},
+    {1220, {"INPUT_VEH_BOAT_ACCELERATE", "INPUT_VEH_MOVE_LEFT_ONLY"}, 6.0f, 2.5f},
+    {1310, {"INPUT_VEH_BOAT_ACCELERATE", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 6.0f, 2.5f},
     {1400, {"INPUT_VEH_MOVE_DOWN_ONLY", "INPUT_VEH_MOVE_LEFT_ONLY"}, 1.0f, 0.5f},
     {1560, {"INPUT_VEH_BOAT_BRAKE", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 1.0f, 0.5f},
     {1720, {"INPUT_VEH_BOAT_TURN_RIGHT_ONLY", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 3.0f, 2.5f},
@@ -49,8 +51,9 @@ void rideFrame(ScriptedGame& game, int frame) {
     // The rider slides into the seat over the first frames after boarding.
     int seated = frame - boardFrame;
     game.seatDistance = seated < 24 ? 0.6f - 0.025f * static_cast<float>(seated) : 0.0f;
-    // A closed gate for a moment, then a boat of another model for a moment.
+    // Each gate closed for a moment, then a boat of another model for a moment.
     game.stateGate = frame >= 2400 && frame < 2440;
+    game.vehicleGate = frame >= 2460 && frame < 2490;
     game.model = frame >= 2500 && frame < 2540 ? 0x12345678u : 0x9FD6BA58u;
 
     const Leg& leg = legAt(frame);
