@@ -3,3 +3,4 @@
 include(${CMAKE_SOURCE_DIR}/cmake/windows/plugin.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/windows/simhook.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/cmake/windows/tools.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/windows/simulator.cmake)

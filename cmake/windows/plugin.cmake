@@ -1,6 +1,6 @@
 # The plug-in as the game loads it: Oarlume.asi, a PE32+ DLL bound to ScriptHookRDR2.dll.
 # Takes OARLUME_CORE_SOURCES and bridge/ScriptHookRDR2.def; gives the Oarlume target, the
-# hook's import library and the import-table test.
+# hook's import library, the version resource, and the import-table and version checks.
 
 enable_testing()
 
@@ -40,4 +40,24 @@ set_target_properties(Oarlume PROPERTIES
 target_link_options(Oarlume PRIVATE -static -static-libgcc -static-libstdc++
     -s -Wl,-Map=${CMAKE_BINARY_DIR}/Oarlume.map)
 
+# The version resource: players see the release under the file's Properties > Details.
+enable_language(RC)
+# Four numbers for the binary fields, however many the project version has.
+string(REPLACE "." ";" oarlumeVersionParts "${PROJECT_VERSION}.0.0.0")
+list(SUBLIST oarlumeVersionParts 0 4 oarlumeVersionParts)
+list(JOIN oarlumeVersionParts "," oarlumeVersionComma)
+configure_file(${CMAKE_SOURCE_DIR}/plugin/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
+target_sources(Oarlume PRIVATE ${CMAKE_BINARY_DIR}/version.rc)
+
 include(${CMAKE_SOURCE_DIR}/tests/windows/importTable.cmake)
+
+# The version check on Oarlume.asi, and on a DLL without the resource that it must reject.
+find_program(OARLUME_STRINGS NAMES x86_64-w64-mingw32-strings strings REQUIRED)
+add_test(NAME windows.versionResource
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/checkVersion.sh ${OARLUME_OBJDUMP}
+            ${OARLUME_STRINGS} $<TARGET_FILE:Oarlume> ${PROJECT_VERSION})
+add_test(NAME windows.versionResourceRejectsMissing
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/checkVersion.sh ${OARLUME_OBJDUMP}
+            ${OARLUME_STRINGS} $<TARGET_FILE:importFixtureUser32> ${PROJECT_VERSION})
+set_tests_properties(windows.versionResourceRejectsMissing PROPERTIES
+    PASS_REGULAR_EXPRESSION "FAIL: no \\.rsrc section")

@@ -1,0 +1,41 @@
+#!/bin/bash
+# Reads a DLL's resource section and its UTF-16 strings: gives exit 0 only when it carries a
+# version resource naming the product Oarlume with the expected file and product version.
+# Usage: checkVersion.sh OBJDUMP STRINGS DLL VERSION
+set -euo pipefail
+
+objdump=$1
+strings=$2
+dll=$3
+version=$4
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+headers=$("$objdump" -h "$dll")
+if ! grep -Eq '^[[:space:]]*[0-9]+[[:space:]]+\.rsrc[[:space:]]' <<<"$headers"; then
+    echo "FAIL: no .rsrc section in $(basename "$dll")"
+    exit 1
+fi
+# objdump -p prints the resource tree indented by level; a type entry (three blanks in) with
+# ID 0x10 is RT_VERSION.
+"$objdump" -p "$dll" | grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' ||
+    fail "no VERSION entry in the resource directory"
+
+# A VERSIONINFO string table holds each name followed by its value, both UTF-16LE.
+text=$("$strings" -n 1 -el "$dll")
+valueAfter() { awk -v name="$1" 'found { print; exit } $0 == name { found = 1 }' <<<"$text"; }
+for name in ProductName FileVersion ProductVersion; do
+    case $name in
+        ProductName) want=Oarlume ;;
+        *) want=$version ;;
+    esac
+    got=$(valueAfter "$name")
+    [ "$got" = "$want" ] || fail "$name is '${got}', expected '$want'"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "FAIL: $failures problem(s) in the version resource of $(basename "$dll")"
+    exit 1
+fi
+echo "OK: $(basename "$dll") carries ProductName Oarlume, FileVersion and ProductVersion $version"

@@ -1,0 +1,419 @@
+// `oarlume-sim ini [FILE]`: shows the 25 settings as the plug-in reads them and warns about what
+// would surprise a player. Takes the plug-in's own reader and settings table; gives runIniCommand.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugin/platform.h"
+#include "settings/rowingSettings.h"
+#include "tools/oarlumeSim/commands.h"
+
+namespace {
+
+constexpr int exitClean = 0;
+constexpr int exitWarnings = 1;
+constexpr int exitUnreadable = 2;
+
+// Blanks as the plug-in's reader trims them; ^Z is the DOS end-of-file mark.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
+
+std::string trimmed(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return lowered(a) == lowered(b); }
+
+// The shortest decimal that gives back the same float, so 1500 shows as 1.5, not 1.50000000.
+std::string floatText(float value) {
+    std::array<char, 32> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The file as lines of narrow text, decoded the way the plug-in's reader decodes it: a UTF-8
+// mark is skipped, a UTF-16 mark makes it UTF-16, and '\n', '\r' or both end a line.
+std::vector<std::string> fileLines(const std::string& bytes) {
+    std::string text;
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
+    bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
+    if (little || big) {
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            unsigned unit = little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
+            text += unit < 0x80 ? static_cast<char>(unit) : '\x80';
+        }
+    } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        text = bytes.substr(3);
+    } else {
+        text = bytes;
+    }
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+// Where the reader finds one key: the first of its name in the first section of its name.
+struct KeyEntry {
+    int line;
+    std::string value;  // trimmed, one pair of outer quotes dropped as the reader does
+};
+
+struct FileScan {
+    std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // lowered section, key
+    std::map<std::string, int> sectionLines;  // lowered known section -> line of its header
+    std::vector<std::string> warnings;
+};
+
+bool knownSection(const std::string& section) {
+    for (const SettingRow& row : settingRows)
+        if (sameName(row.section, section)) return true;
+    return false;
+}
+
+std::optional<std::string> closestKey(const std::string& section, const std::string& key) {
+    std::optional<std::string> best;
+    size_t bestDistance = 4;  // further than this is not a typo but another word
+    for (const SettingRow& row : settingRows) {
+        if (!sameName(row.section, section)) continue;
+        size_t distance = editDistance(lowered(key), lowered(row.key));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = row.key;
+        }
+    }
+    return best;
+}
+
+bool knownKey(const std::string& section, const std::string& key) {
+    for (const SettingRow& row : settingRows)
+        if (sameName(row.section, section) && sameName(row.key, key)) return true;
+    return false;
+}
+
+std::string dropQuotes(const std::string& value) {
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The light scan for what the reader silently ignores: sections and keys it never asks for.
+FileScan scanFile(const std::string& name, const std::vector<std::string>& lines) {
+    FileScan scan;
+    enum class Place { beforeAny, known, skipped };
+    Place place = Place::beforeAny;
+    std::string section;
+    std::map<std::string, int>& sectionLines = scan.sectionLines;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        int lineNumber = static_cast<int>(index) + 1;
+        std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        std::string text = trimmed(lines[index]);
+        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+
+        size_t closing = text.rfind(']');
+        if (text[0] == '[' && closing != std::string::npos) {
+            section = trimmed(text.substr(1, closing - 1));
+            auto earlier = sectionLines.find(lowered(section));
+            if (!knownSection(section)) {
+                scan.warnings.push_back(where + "unknown section [" + section +
+                                        "]; the plug-in reads nothing from it");
+                place = Place::skipped;
+            } else if (earlier != sectionLines.end()) {
+                scan.warnings.push_back(where + "[" + section +
+                                        "] again; the plug-in reads only the first one (line " +
+                                        std::to_string(earlier->second) + ")");
+                place = Place::skipped;
+            } else {
+                sectionLines[lowered(section)] = lineNumber;
+                place = Place::known;
+            }
+            continue;
+        }
+        if (place == Place::beforeAny) {
+            scan.warnings.push_back(where + "'" + text +
+                                    "' is outside any section; the plug-in ignores it");
+            continue;
+        }
+        if (place == Place::skipped) continue;
+
+        size_t equals = text.find('=');
+        std::string key = trimmed(text.substr(0, equals));
+        std::string value =
+            equals == std::string::npos ? "" : dropQuotes(trimmed(text.substr(equals + 1)));
+        if (!knownKey(section, key)) {
+            std::string warning = where + "unknown key " + key + " in [" + section +
+                                  "]; the plug-in ignores it";
+            if (auto guess = closestKey(section, key)) warning += " (did you mean " + *guess + "?)";
+            scan.warnings.push_back(warning);
+            continue;
+        }
+        auto id = std::make_pair(lowered(section), lowered(key));
+        auto earlier = scan.keys.find(id);
+        if (earlier != scan.keys.end()) {
+            scan.warnings.push_back(where + key + " again in [" + section +
+                                    "]; the plug-in uses the first one (line " +
+                                    std::to_string(earlier->second.line) + ")");
+            continue;
+        }
+        scan.keys[id] = KeyEntry{lineNumber, value};
+    }
+    return scan;
+}
+
+bool plainInteger(const std::string& text) {
+    size_t at = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (at == text.size()) return false;
+    for (; at < text.size(); ++at)
+        if (text[at] < '0' || text[at] > '9') return false;
+    return true;
+}
+
+// The decimal digits of a plain integer without sign or leading zeros ("0" for zero).
+std::string magnitude(const std::string& text) {
+    size_t at = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    while (at + 1 < text.size() && text[at] == '0') ++at;
+    return text.substr(at);
+}
+
+// The warnings about one key's value, which the reader turned into found.
+void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
+                const std::string& fileName, std::vector<std::string>& warnings) {
+    std::string where = fileName + ":" + std::to_string(entry.line) + ": [" + row.section + "] " +
+                        row.key + " = " + (entry.value.empty() ? "(nothing)" : entry.value);
+    std::string reads = std::to_string(found);
+    std::string used = row.flag ? (found != 0 ? "on" : "off")
+                                : floatText(static_cast<float>(found) * 0.001f);
+    if (entry.value.empty()) {
+        warnings.push_back(where + " has no value; the plug-in uses 0");
+        return;
+    }
+    if (!plainInteger(entry.value)) {
+        warnings.push_back(where + " is not a whole number; the plug-in reads " + reads +
+                           " from it and uses " + used);
+        return;
+    }
+    std::string digits = magnitude(entry.value);
+    if (entry.value[0] == '-' && digits != "0") {
+        if (row.flag)
+            warnings.push_back(where + " is negative; any value but 0 turns the switch on");
+        else
+            warnings.push_back(where + " is negative; it wraps to " + reads + " and is used as " +
+                               used);
+        return;
+    }
+    if (digits != reads)
+        warnings.push_back(where + " is too large; it wraps to " + reads + " and is used as " +
+                           used);
+}
+
+// What the player asked for, as the plug-in would open it: a bare file name means the
+// current folder, as ".\Oarlume.ini" does for the plug-in.
+std::string readerPath(const std::string& path) {
+    if (path.find('/') != std::string::npos || path.find('\\') != std::string::npos) return path;
+    return "./" + path;
+}
+
+// The file's bytes, or the reason it cannot be read.
+std::optional<std::string> readFile(const std::string& path, std::string& reason) {
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        reason = "not found";
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
+        reason = "a folder, not a file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reason = "cannot be opened";
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        reason = "cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void printTable(const std::string& path, const RowingSettings& settings,
+                const std::vector<uint32_t>& found) {
+    std::printf("Settings as the plug-in reads them from %s\n", path.c_str());
+    std::printf("(the file holds thousandths: the value used is found x 0.001)\n\n");
+    std::printf("%2s  %-26s  %-42s  %10s  %s\n", "#", "section", "key", "found", "used");
+    for (int i = 0; i < settingCount; ++i) {
+        const SettingRow& row = settingRows[i];
+        std::string used = row.flag ? (settings.*row.flag ? "true" : "false")
+                                    : floatText(settings.*row.number);
+        std::string note;
+        for (int earlier = 0; earlier < i; ++earlier)
+            if (sameName(settingRows[earlier].section, row.section) &&
+                sameName(settingRows[earlier].key, row.key))
+                note = "  read again, as in row " + std::to_string(earlier + 1);
+        if (!note.empty()) used.resize(std::max<size_t>(used.size(), 10), ' ');
+        std::printf("%2d  %-26s  %-42s  %10u  %s%s\n", i + 1, row.section, row.key,
+                    static_cast<unsigned>(found[i]), used.c_str(), note.c_str());
+    }
+    std::printf("\n");
+}
+
+int checkIni(const std::string& path) {
+    std::string readPath = readerPath(path);
+    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader.
+    RowingSettings settings = readRowingSettings(readPath.c_str());
+    std::vector<uint32_t> found;
+    for (const SettingRow& row : settingRows)
+        found.push_back(profileInt(row.section, row.key, 0, readPath.c_str()));
+    printTable(path, settings, found);
+
+    std::string reason;
+    std::optional<std::string> bytes = readFile(readPath, reason);
+    if (!bytes) {
+        std::printf("warning: %s %s: the plug-in reads every value as 0, so every force is 0 "
+                    "and the boat cannot move\n",
+                    path.c_str(), reason.c_str());
+        return exitUnreadable;
+    }
+
+    const std::string& fileName = path;
+    FileScan scan = scanFile(fileName, fileLines(*bytes));
+    std::vector<std::string> warnings = scan.warnings;
+    std::vector<std::pair<std::string, std::string>> checked;
+    std::vector<std::string> missingSections;
+    for (int i = 0; i < settingCount; ++i) {
+        const SettingRow& row = settingRows[i];
+        auto id = std::make_pair(lowered(row.section), lowered(row.key));
+        bool again = false;
+        for (const auto& earlier : checked) again = again || earlier == id;
+        if (again) continue;  // a key read twice is warned about once
+        checked.push_back(id);
+        if (scan.sectionLines.count(id.first) == 0) {
+            // One line for a whole section rather than one per key of it.
+            if (std::find(missingSections.begin(), missingSections.end(), id.first) ==
+                missingSections.end()) {
+                missingSections.push_back(id.first);
+                warnings.push_back(fileName + ": section [" + row.section +
+                                   "] is missing; the plug-in uses 0 for all its keys");
+            }
+            continue;
+        }
+        auto entry = scan.keys.find(id);
+        if (entry == scan.keys.end()) {
+            warnings.push_back(fileName + ": [" + row.section + "] " + row.key +
+                               " is missing; the plug-in uses 0");
+            continue;
+        }
+        checkValue(row, entry->second, found[i], fileName, warnings);
+    }
+
+    for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
+    if (warnings.empty()) {
+        std::printf("no warnings\n");
+        return exitClean;
+    }
+    std::printf("%zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");
+    return exitWarnings;
+}
+
+}  // namespace
+
+void printIniHelp() {
+    std::printf(
+        "usage: oarlume-sim ini [FILE]\n"
+        "\n"
+        "Shows the 25 settings exactly as the plug-in reads them from FILE (default\n"
+        "./Oarlume.ini; in the game the plug-in reads Oarlume.ini from the game's working\n"
+        "folder): section, key, the integer found, and the value used, which is found x 0.001\n"
+        "as a single-precision float (DISABLE_WRECKED_BOAT_SINKING is true for anything but 0).\n"
+        "The four force keys of [MEDIUM] are read twice, for the forward and the cruise stroke.\n"
+        "\n"
+        "Then it warns, one line each, about what would surprise a player:\n"
+        "  - the file is missing or cannot be read: every force is 0, the boat cannot move\n"
+        "  - a key is missing: the plug-in uses 0 for it\n"
+        "  - an unknown key in one of the plug-in's sections, most likely a typo\n"
+        "  - an unknown section, a second copy of a section or of a key (only the first counts),\n"
+        "    a line outside any section\n"
+        "  - a negative value: it wraps to about 4294967 (the plug-in reads it unsigned)\n"
+        "  - a value that is not a whole number: the plug-in reads only its leading digits,\n"
+        "    so 1.5 is read as 1, that is 0.001\n"
+        "\n"
+        "Exit status:\n"
+        "  0  no warnings\n"
+        "  1  warnings\n"
+        "  2  the file is missing or cannot be read (the table then shows the zeros the\n"
+        "     plug-in would use), or the command line is wrong\n");
+}
+
+int runIniCommand(int argc, char** argv) {
+    std::optional<std::string> path;
+    bool optionsDone = false;
+    for (int i = 0; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (!optionsDone && (argument == "--help" || argument == "-h")) {
+            printIniHelp();
+            return exitClean;
+        }
+        if (!optionsDone && argument == "--") {
+            optionsDone = true;
+            continue;
+        }
+        if (!optionsDone && argument.size() > 1 && argument[0] == '-') {
+            std::fprintf(stderr, "oarlume-sim ini: unknown option '%s' (see oarlume-sim ini --help)\n",
+                         argument.c_str());
+            return exitUnreadable;
+        }
+        if (path) {
+            std::fprintf(stderr,
+                         "oarlume-sim ini: one file at most, got '%s' and '%s' (see oarlume-sim "
+                         "ini --help)\n",
+                         path->c_str(), argument.c_str());
+            return exitUnreadable;
+        }
+        path = argument;
+    }
+    int status = checkIni(path.value_or("Oarlume.ini"));
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,23 @@
+// What a ride shows: a table per second and a summary as text, the track as SVG, every frame
+// as CSV. Takes a RideResult; writes to any stream.
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "tools/oarlumeSim/ride.h"
+
+namespace oarlumeSim {
+
+// One row per whole second: time, rider's clip, maneuver, speed, heading, stamina, pushes.
+void printSecondTable(const RideResult& ride, std::ostream& out);
+
+// Distance, top speed, stamina spent, and per maneuver its time, distance and turn.
+void printSummary(const RideResult& ride, std::ostream& out);
+
+// The track seen from above, north up, coloured by maneuver, each stroke's first push marked.
+void writeSvg(const RideResult& ride, const std::string& title, std::ostream& out);
+
+// One line per frame, with a header line.
+void writeCsv(const RideResult& ride, std::ostream& out);
+
+}  // namespace oarlumeSim

@@ -1,0 +1,242 @@
+// Registers the plug-in through its DllMain, runs the frames, samples the world after each
+// and adds up the ride per maneuver. Takes the core, the stand-in hook and the world.
+#include "tools/oarlumeSim/ride.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "plugin/plugin.h"
+#include "rowing/boatControlLoop.h"
+#include "rowing/paddleRig.h"
+#include "simhook/simHook.h"
+
+namespace oarlumeSim {
+
+namespace {
+
+// The module handle the plug-in is given: any address of ours will do.
+char moduleToken;
+
+constexpr uint32_t startGameTimeMs = 100000;
+constexpr uint32_t processAttach = 1;
+constexpr uint32_t processDetach = 0;
+
+// Where a ride without a settings file looks for one: a folder nobody makes.
+constexpr const char* missingIni = "oarlume-sim-no-settings/Oarlume.ini";
+
+struct ClipManeuver {
+    const char* clip;
+    Maneuver maneuver;
+};
+
+const ClipManeuver clipManeuvers[] = {
+    {"row", Maneuver::Forward},
+    {"steer_left", Maneuver::SteerLeft},
+    {"steer_right", Maneuver::SteerRight},
+    {"row_cruise", Maneuver::Cruise},
+    {"row_fast", Maneuver::Fast},
+    {"steer_left_fast", Maneuver::FastLeft},
+    {"steer_right_fast", Maneuver::FastRight},
+    {"row_fast_cruise", Maneuver::Cruise},
+    {"steer_left_fast_cruise", Maneuver::CruiseLeft},
+    {"steer_right_fast_cruise", Maneuver::CruiseRight},
+    {"scull_left", Maneuver::ScullLeft},
+    {"scull_right", Maneuver::ScullRight},
+};
+
+double wrapDegrees(double d) {
+    while (d > 180.0) d -= 360.0;
+    while (d < -180.0) d += 360.0;
+    return d;
+}
+
+FrameSample sample(const simworld::World& world, int frame) {
+    FrameSample s;
+    s.frame = frame;
+    s.seconds = world.secondsSinceStart();
+    s.x = world.boat().x;
+    s.y = world.boat().y;
+    s.headingDegrees = world.headingDegrees();
+    s.speed = world.speed();
+    s.yawRateDegrees = world.boat().yawRate * 180.0 / 3.14159265358979323846;
+    const simworld::ClipPlay* rider = world.riderClip();
+    const simworld::ClipPlay* boat = world.boatClip();
+    if (rider != nullptr) s.riderClip = rider->clip->name;
+    if (boat != nullptr) s.boatClip = boat->clip->name;
+    s.seated = world.riderSeated();
+    s.maneuver = maneuverOf(rider, s.seated);
+    for (const simworld::Push& push : world.framePushes()) {
+        ++s.pushes;
+        s.pushSide += push.side;
+        s.pushForward += push.forward;
+    }
+    s.stamina = world.stamina();
+    s.suppressed = world.suppressedThisFrame();
+    s.rightBlade = world.blade(simworld::rightPaddleHandle);
+    s.leftBlade = world.blade(simworld::leftPaddleHandle);
+    s.rightArm = world.armDistance(1);
+    s.leftArm = world.armDistance(-1);
+    return s;
+}
+
+void addUp(RideResult& result) {
+    const std::vector<FrameSample>& frames = result.frames;
+    if (frames.empty()) return;
+    result.staminaStart = frames.front().stamina;
+    result.staminaEnd = frames.back().stamina;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const FrameSample& now = frames[i];
+        ManeuverTotals& totals = result.byManeuver[now.maneuver];
+        totals.pushes += now.pushes;
+        result.pushes += now.pushes;
+        totals.topSpeed = std::max(totals.topSpeed, now.speed);
+        if (now.speed > result.topSpeed) {
+            result.topSpeed = now.speed;
+            result.topSpeedAt = now.seconds;
+        }
+        if (i == 0) continue;
+        const FrameSample& before = frames[i - 1];
+        // Stamina is taken by the script running in this frame, so it counts for this
+        // frame's maneuver.
+        totals.staminaSpent += static_cast<double>(before.stamina - now.stamina);
+        // The boat moves at a frame's start with the previous frame's pushes, so the move
+        // up to this sample counts for the previous frame's maneuver.
+        double step = std::hypot(now.x - before.x, now.y - before.y);
+        ManeuverTotals& during = result.byManeuver[before.maneuver];
+        during.seconds += now.seconds - before.seconds;
+        during.distance += step;
+        during.turnDegrees += wrapDegrees(now.headingDegrees - before.headingDegrees);
+        result.distance += step;
+    }
+}
+
+}  // namespace
+
+const char* maneuverName(Maneuver maneuver) {
+    switch (maneuver) {
+        case Maneuver::Ashore: return "ashore";
+        case Maneuver::Idle: return "idle";
+        case Maneuver::Forward: return "forward";
+        case Maneuver::SteerLeft: return "steer left";
+        case Maneuver::SteerRight: return "steer right";
+        case Maneuver::Fast: return "fast";
+        case Maneuver::FastLeft: return "fast left";
+        case Maneuver::FastRight: return "fast right";
+        case Maneuver::Cruise: return "cruise";
+        case Maneuver::CruiseLeft: return "cruise left";
+        case Maneuver::CruiseRight: return "cruise right";
+        case Maneuver::BackLeft: return "back left";
+        case Maneuver::BackRight: return "back right";
+        case Maneuver::BrakeLeft: return "brake left";
+        case Maneuver::BrakeRight: return "brake right";
+        case Maneuver::ScullLeft: return "scull left";
+        case Maneuver::ScullRight: return "scull right";
+        case Maneuver::Closing: return "closing";
+    }
+    return "?";
+}
+
+const char* maneuverFamily(Maneuver maneuver) {
+    switch (maneuver) {
+        case Maneuver::Forward:
+        case Maneuver::SteerLeft:
+        case Maneuver::SteerRight:
+            return "forward";
+        case Maneuver::Fast:
+        case Maneuver::FastLeft:
+        case Maneuver::FastRight:
+            return "fast";
+        case Maneuver::Cruise:
+        case Maneuver::CruiseLeft:
+        case Maneuver::CruiseRight:
+            return "cruise";
+        case Maneuver::BackLeft:
+        case Maneuver::BackRight:
+            return "backward turn";
+        case Maneuver::BrakeLeft:
+        case Maneuver::BrakeRight:
+            return "brake";
+        case Maneuver::ScullLeft:
+        case Maneuver::ScullRight:
+            return "scull";
+        default:
+            return "none";
+    }
+}
+
+Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated) {
+    if (riderClip == nullptr || riderClip->clip == nullptr)
+        return seated ? Maneuver::Idle : Maneuver::Ashore;
+    const char* name = riderClip->clip->name;
+    // The same clips serve two maneuvers each; how they were started tells them apart:
+    // "steer_*_cruise" runs 1500 ms as a backward turn but is the open-ended lead-in of a
+    // steering stroke, and "brake_*" loops while braking but runs 1500 ms as a closing clip.
+    bool ownLength = riderClip->durationParam <= 0;
+    if (std::strcmp(name, "steer_left_cruise") == 0)
+        return ownLength ? Maneuver::SteerLeft : Maneuver::BackLeft;
+    if (std::strcmp(name, "steer_right_cruise") == 0)
+        return ownLength ? Maneuver::SteerRight : Maneuver::BackRight;
+    if (std::strcmp(name, "brake_left") == 0)
+        return ownLength ? Maneuver::BrakeLeft : Maneuver::Closing;
+    if (std::strcmp(name, "brake_right") == 0)
+        return ownLength ? Maneuver::BrakeRight : Maneuver::Closing;
+    for (const ClipManeuver& known : clipManeuvers)
+        if (std::strcmp(name, known.clip) == 0) return known.maneuver;
+    return Maneuver::Idle;
+}
+
+RowingSettings settingsForRide(const Scenario& scenario, const std::string& iniPath) {
+    std::string path = scenario.iniMissing ? std::string(missingIni) : iniPath;
+#ifdef _WIN32
+    // The Windows profile reader looks for a bare file name in the Windows folder.
+    if (path.find_first_of("\\/:") == std::string::npos) path = ".\\" + path;
+#endif
+    return readRowingSettings(path.c_str());
+}
+
+RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
+                   const RideOptions& options) {
+    double seconds = options.seconds > 0.0 ? options.seconds : scenarioLength(scenario);
+    int frameCount = static_cast<int>(std::ceil(seconds * 1000.0 / rideFrameMs)) + 1;
+
+    simworld::World world(scenario.events);
+    sim::reset(&world, rideFrameMs, startGameTimeMs);
+    // The plug-in's module state, as at a fresh load with these settings; put back afterwards
+    // so a ride leaves the process as it found it.
+    const RowingSettings settingsBefore = rowingSettings;
+    const PaddleRig rigBefore = paddleRig;
+    const bool settledBefore = seatSettled;
+    paddleRig = {};
+    seatSettled = false;
+    rowingSettings = settings;
+
+    sim::setRecording(options.trace != nullptr);
+    DllMain(&moduleToken, processAttach, nullptr);
+    // The registrations carry addresses that differ from build to build; leave them out.
+    sim::clearTrace();
+
+    RideResult result;
+    result.frames.reserve(static_cast<std::size_t>(frameCount));
+    for (int frame = 0; frame < frameCount; ++frame) {
+        sim::runFrames(1);
+        result.frames.push_back(sample(world, frame));
+        if (options.trace != nullptr) {
+            for (const std::string& line : sim::traceLines()) *options.trace << line << '\n';
+            sim::clearTrace();
+        }
+        if (options.onProgress) options.onProgress(result.frames.back().seconds, seconds);
+    }
+    DllMain(&moduleToken, processDetach, nullptr);
+    sim::setRecording(false);
+    sim::clearTrace();
+    // The world dies with this call; the hook must not keep it.
+    sim::reset(nullptr);
+    rowingSettings = settingsBefore;
+    paddleRig = rigBefore;
+    seatSettled = settledBefore;
+
+    addUp(result);
+    return result;
+}
+
+}  // namespace oarlumeSim

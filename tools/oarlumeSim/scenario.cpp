@@ -1,0 +1,328 @@
+// The scenario format's parser and the built-in scenarios, which are written in that format.
+// Takes scenario text or a file; gives a Scenario of timed world events, or a clear error.
+#include "tools/oarlumeSim/scenario.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace oarlumeSim {
+
+namespace {
+
+const char tourText[] = R"(# Every maneuver once: board, settle, row forward, steer both ways, fast, cruise,
+# backward turns both ways, brake and scull both ways, leave.
+seconds 132
+at 0.5 board 0x9FD6BA58
+# The rider slides onto the seat, then the plug-in pauses 2 s before it takes the boat.
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+at 24 hold INPUT_VEH_MOVE_LEFT_ONLY
+at 29 release INPUT_VEH_MOVE_LEFT_ONLY
+at 33 hold INPUT_VEH_MOVE_RIGHT_ONLY
+at 38 release INPUT_VEH_MOVE_RIGHT_ONLY
+# Fast pace starts only above 5 m/s: switch from forward rowing straight to it.
+at 46 release INPUT_VEH_MOVE_UP_ONLY
+at 46 hold INPUT_JUMP
+at 58 hold INPUT_VEH_MOVE_RIGHT_ONLY
+at 61 release INPUT_VEH_MOVE_RIGHT_ONLY
+at 62 hold INPUT_VEH_MOVE_LEFT_ONLY
+at 65 release INPUT_VEH_MOVE_LEFT_ONLY
+at 66 release INPUT_JUMP
+at 66 hold INPUT_VEH_BOAT_ACCELERATE
+at 74 hold INPUT_VEH_MOVE_RIGHT_ONLY
+at 77 release INPUT_VEH_MOVE_RIGHT_ONLY
+at 80 hold INPUT_VEH_MOVE_LEFT_ONLY
+at 83 release all
+# Still moving: the turn brakes on the right paddle, then sculls once slow.
+at 84 hold INPUT_VEH_BOAT_TURN_RIGHT_ONLY INPUT_VEH_MOVE_RIGHT_ONLY
+at 92 release all
+at 93 hold INPUT_VEH_MOVE_UP_ONLY
+at 103 release all
+at 104 hold INPUT_VEH_BOAT_TURN_LEFT_ONLY
+at 112 release all
+at 113 hold INPUT_VEH_MOVE_DOWN_ONLY INPUT_VEH_MOVE_LEFT_ONLY
+at 118 release all
+at 118 hold INPUT_VEH_BOAT_BRAKE INPUT_VEH_MOVE_RIGHT_ONLY
+at 123 release all
+at 127 leave
+)";
+
+const char forwardText[] = R"(# Forward rowing only, long enough to reach its top speed.
+seconds 45
+at 0.5 board
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+)";
+
+const char fastText[] = R"(# Forward rowing up to pace, then the fast stroke.
+seconds 50
+at 0.5 board
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+at 26 release INPUT_VEH_MOVE_UP_ONLY
+at 26 hold INPUT_JUMP
+)";
+
+const char cruiseText[] = R"(# Forward rowing up to pace, then the cruise stroke.
+seconds 50
+at 0.5 board
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+at 26 release INPUT_VEH_MOVE_UP_ONLY
+at 26 hold INPUT_VEH_BOAT_ACCELERATE
+)";
+
+const char turnsText[] = R"(# Steering strokes while rowing forward: left, straight again, right.
+seconds 36
+at 0.5 board
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+at 12 hold INPUT_VEH_MOVE_LEFT_ONLY
+at 19 release INPUT_VEH_MOVE_LEFT_ONLY
+at 24 hold INPUT_VEH_MOVE_RIGHT_ONLY
+at 31 release INPUT_VEH_MOVE_RIGHT_ONLY
+)";
+
+const char backTurnsText[] = R"(# Backward turns from standstill: left, then right.
+seconds 20
+at 0.5 board
+at 4 hold INPUT_VEH_MOVE_DOWN_ONLY INPUT_VEH_MOVE_LEFT_ONLY
+at 10 release all
+at 11 hold INPUT_VEH_BOAT_BRAKE INPUT_VEH_MOVE_RIGHT_ONLY
+at 17 release all
+)";
+
+const char brakeScullText[] = R"(# Row up to speed, brake and scull right; again, brake and scull left.
+seconds 64
+at 0.5 board
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+at 18 release all
+at 19 hold INPUT_VEH_BOAT_TURN_RIGHT_ONLY INPUT_VEH_MOVE_RIGHT_ONLY
+at 29 release all
+at 30 hold INPUT_VEH_MOVE_UP_ONLY
+at 46 release all
+at 47 hold INPUT_VEH_BOAT_TURN_LEFT_ONLY
+at 57 release all
+)";
+
+const char noIniText[] = R"(# As if Oarlume.ini were missing: every force is 0, so the boat cannot move.
+seconds 30
+ini missing
+at 0.5 board
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+at 16 release all
+at 16 hold INPUT_VEH_MOVE_DOWN_ONLY INPUT_VEH_MOVE_LEFT_ONLY
+)";
+
+const char otherModelText[] = R"(# A boat the plug-in does not support: the game keeps its controls, nothing is rowed.
+seconds 20
+at 0.5 board other
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+)";
+
+const char gatesText[] = R"(# Either gate closed keeps the plug-in out; it takes over again once both are open.
+seconds 30
+at 0.5 board
+at 0.5 gate state on
+at 4 hold INPUT_VEH_MOVE_UP_ONLY
+at 8 gate state off
+at 8 gate vehicle on
+at 12 gate vehicle off
+at 20 release all
+)";
+
+const std::vector<BuiltinScenario> builtins = {
+    {"tour", "every maneuver once, then leave the boat (the default)", tourText},
+    {"forward", "forward rowing up to its top speed", forwardText},
+    {"fast", "forward rowing up to pace, then the fast stroke", fastText},
+    {"cruise", "forward rowing up to pace, then the cruise stroke", cruiseText},
+    {"turns", "steering strokes left and right while rowing forward", turnsText},
+    {"back-turns", "backward turns left and right from standstill", backTurnsText},
+    {"brake-scull", "brake and scull turns, right then left", brakeScullText},
+    {"no-ini", "no settings file: every force is 0", noIniText},
+    {"other-model", "a boat model the plug-in does not support", otherModelText},
+    {"gates", "the two gates closed in turn while the forward control is held", gatesText},
+};
+
+const std::vector<std::string> controls = {
+    "INPUT_JUMP",
+    "INPUT_VEH_BOAT_ACCELERATE",
+    "INPUT_VEH_BOAT_BRAKE",
+    "INPUT_VEH_BOAT_TURN_LEFT_ONLY",
+    "INPUT_VEH_BOAT_TURN_LR",
+    "INPUT_VEH_BOAT_TURN_RIGHT_ONLY",
+    "INPUT_VEH_MOVE_DOWN_ONLY",
+    "INPUT_VEH_MOVE_LEFT_ONLY",
+    "INPUT_VEH_MOVE_RIGHT_ONLY",
+    "INPUT_VEH_MOVE_UD",
+    "INPUT_VEH_MOVE_UP_ONLY",
+};
+
+// The longest ride a scenario or --seconds may ask for: an hour of game time.
+constexpr double longestRide = 3600.0;
+
+bool parseNumber(const std::string& word, double& value) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(word.c_str(), &end);
+    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+bool parseModel(const std::string& word, uint32_t& model) {
+    if (word == "other") {
+        model = simworld::otherModel;
+        return true;
+    }
+    if (word.empty() || word[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(word.c_str(), &end, 0);
+    if (errno != 0 || end != word.c_str() + word.size() || value > 0xFFFFFFFFull) return false;
+    model = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool parseOnOff(const std::string& word, bool& on) {
+    if (word == "on") on = true;
+    else if (word == "off") on = false;
+    else return false;
+    return true;
+}
+
+std::string controlList() {
+    std::string list;
+    for (const std::string& control : controls) list += "\n  " + control;
+    return list;
+}
+
+}  // namespace
+
+const std::vector<BuiltinScenario>& builtinScenarios() { return builtins; }
+
+const std::vector<std::string>& knownControls() { return controls; }
+
+double scenarioLength(const Scenario& scenario) {
+    if (scenario.seconds > 0.0) return scenario.seconds;
+    double last = 0.0;
+    for (const simworld::Event& event : scenario.events) last = std::max(last, event.atSeconds);
+    return last + 5.0;
+}
+
+bool parseScenario(const std::string& text, const std::string& source, Scenario& out,
+                   std::string& error) {
+    Scenario scenario;
+    scenario.name = source;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& what) {
+        error = source + ":" + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        std::string content = line.substr(0, line.find('#'));
+        std::istringstream wordStream(content);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;) words.push_back(word);
+        if (words.empty()) continue;
+
+        if (words[0] == "seconds") {
+            double seconds = 0.0;
+            if (words.size() != 2 || !parseNumber(words[1], seconds) || seconds <= 0.0 ||
+                seconds > longestRide)
+                return fail("'seconds' takes one number of seconds, above 0 and at most 3600");
+            scenario.seconds = seconds;
+            continue;
+        }
+        if (words[0] == "ini") {
+            if (words.size() != 2 || words[1] != "missing")
+                return fail("the only 'ini' line is 'ini missing'");
+            scenario.iniMissing = true;
+            continue;
+        }
+        if (words[0] != "at")
+            return fail("expected 'at SECONDS ...', 'seconds N' or 'ini missing', found '" +
+                        words[0] + "'");
+
+        simworld::Event event;
+        if (words.size() < 3 || !parseNumber(words[1], event.atSeconds) || event.atSeconds < 0.0 ||
+            event.atSeconds > longestRide)
+            return fail("'at' needs a time in seconds (0 to 3600) and an event");
+        const std::string& verb = words[2];
+        std::vector<std::string> args(words.begin() + 3, words.end());
+
+        if (verb == "hold" || verb == "release") {
+            if (args.empty()) return fail("'" + verb + "' needs at least one control name");
+            if (verb == "release" && args.size() == 1 && args[0] == "all") {
+                event.kind = simworld::Event::Kind::ReleaseAll;
+                scenario.events.push_back(event);
+                continue;
+            }
+            for (const std::string& control : args) {
+                if (std::find(controls.begin(), controls.end(), control) == controls.end())
+                    return fail("unknown control '" + control + "'; the known ones are:" +
+                                controlList());
+                event.kind = verb == "hold" ? simworld::Event::Kind::Hold
+                                            : simworld::Event::Kind::Release;
+                event.control = control;
+                scenario.events.push_back(event);
+            }
+        } else if (verb == "board") {
+            event.kind = simworld::Event::Kind::Board;
+            if (args.size() > 1) return fail("'board' takes at most one model");
+            if (args.size() == 1 && !parseModel(args[0], event.model))
+                return fail("'" + args[0] + "' is not a model: give a hash such as 0x9FD6BA58, "
+                            "or 'other'");
+            scenario.events.push_back(event);
+        } else if (verb == "leave") {
+            if (!args.empty()) return fail("'leave' takes nothing after it");
+            event.kind = simworld::Event::Kind::Leave;
+            scenario.events.push_back(event);
+        } else if (verb == "gate") {
+            if (args.size() != 2 || (args[0] != "state" && args[0] != "vehicle") ||
+                !parseOnOff(args[1], event.on))
+                return fail("expected 'gate state on|off' or 'gate vehicle on|off'");
+            event.kind = args[0] == "state" ? simworld::Event::Kind::StateGate
+                                            : simworld::Event::Kind::VehicleGate;
+            scenario.events.push_back(event);
+        } else {
+            return fail("unknown event '" + verb +
+                        "'; expected hold, release, board, leave or gate");
+        }
+    }
+    out = std::move(scenario);
+    return true;
+}
+
+bool loadScenario(const std::string& nameOrFile, Scenario& out, std::string& error) {
+    for (const BuiltinScenario& builtin : builtins) {
+        if (nameOrFile != builtin.name) continue;
+        if (!parseScenario(builtin.text, builtin.name, out, error)) return false;
+        out.description = builtin.description;
+        return true;
+    }
+    std::error_code ignored;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(nameOrFile, ignored)) file.open(nameOrFile, std::ios::binary);
+    if (!file.is_open()) {
+        std::string names;
+        for (const BuiltinScenario& builtin : builtins)
+            names += std::string(names.empty() ? "" : ", ") + builtin.name;
+        error = "'" + nameOrFile + "' is neither a built-in scenario (" + names +
+                ") nor a readable file";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = "cannot read scenario file '" + nameOrFile + "'";
+        return false;
+    }
+    if (!parseScenario(text.str(), nameOrFile, out, error)) return false;
+    out.description = "scenario file";
+    return true;
+}
+
+}  // namespace oarlumeSim

@@ -1,0 +1,41 @@
+// Ride scenarios: a timeline of held controls and world events, from a small text format,
+// built in by name or read from a file. Gives parsing with errors that name file and line.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "simworld/world.h"
+
+namespace oarlumeSim {
+
+struct Scenario {
+    std::string name;  // the built-in name, or the file as given
+    std::string description;
+    std::vector<simworld::Event> events;
+    double seconds = 0.0;     // from a "seconds" line; 0: the last event and five more seconds
+    bool iniMissing = false;  // "ini missing": ride as if the plug-in found no settings file
+};
+
+struct BuiltinScenario {
+    const char* name;
+    const char* description;
+    const char* text;  // in the scenario file format
+};
+
+const std::vector<BuiltinScenario>& builtinScenarios();
+
+// The control names a scenario may hold: those the plug-in tests.
+const std::vector<std::string>& knownControls();
+
+// Parses text in the scenario format. On failure returns false with error set to
+// "SOURCE:LINE: what is wrong".
+bool parseScenario(const std::string& text, const std::string& source, Scenario& out,
+                   std::string& error);
+
+// A built-in name, or else a file path. On failure returns false with error set.
+bool loadScenario(const std::string& nameOrFile, Scenario& out, std::string& error);
+
+// How long the ride lasts when no --seconds is given.
+double scenarioLength(const Scenario& scenario);
+
+}  // namespace oarlumeSim
