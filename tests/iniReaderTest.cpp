@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "settings/iniReader.h"
+#include "settings/rowingSettings.h"
 
 using namespace std::string_literals;
 
@@ -215,6 +218,67 @@ TEST(IniText, emptyQueryNameGivesFallback) {
     EXPECT_EQ(iniTextInt(text.data(), text.size(), "S", "", fallback), 7u);
     EXPECT_EQ(iniTextInt(text.data(), text.size(), nullptr, "K", fallback), 7u);
     EXPECT_EQ(iniTextInt(text.data(), text.size(), "S", nullptr, fallback), 7u);
+}
+
+const std::filesystem::path fixtureDir =
+    std::filesystem::path(__FILE__).parent_path() / "fixtures" / "ini";
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every fixture, damaged ones included, under every query the plug-in makes: the streaming
+// file reader (4 KB chunks) answers as the reader over the whole text does. Under the asan
+// preset this is also the proof that no fixture makes either read out of bounds.
+TEST(IniFixtures, fileAndTextReadersAgreeOnEveryFixture) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fixtureDir)) {
+        if (entry.path().extension() != ".ini") continue;
+        ++files;
+        const std::string text = fileBytes(entry.path());
+        for (const SettingRow& row : settingRows)
+            EXPECT_EQ(iniFileInt(entry.path().c_str(), row.section, row.key, fallback),
+                      iniTextInt(text.data(), text.size(), row.section, row.key, fallback))
+                << entry.path().filename() << " [" << row.section << "] " << row.key;
+    }
+    EXPECT_GE(files, 20);
+}
+
+// What players type, as GetPrivateProfileIntA under wine read playerEdits.ini.
+TEST(IniFixtures, playerEditsReadLikeWindows) {
+    struct Expected {
+        const char* section;
+        const char* key;
+        uint32_t value;
+    };
+    const Expected table[] = {
+        {"TURNING_ROWING_BACKWARDS", "TURNING_FORCE_LEFT", 1},          // 1.5
+        {"TURNING_ROWING_BACKWARDS", "TURNING_FORCE_LEFT_MIDDLE", 1},   // 1,500
+        {"TURNING_ROWING_BACKWARDS", "TURNING_FORCE_RIGHT", 1},         // 1 500
+        {"TURNING_ROWING_BACKWARDS", "TURNING_FORCE_RIGHT_MIDDLE", 1},  // 1e3
+        {"VERY_FAST", "STAMINA_DRAIN", 0},                              // 0X10
+        {"VERY_FAST", "GOING_STRAIGHT_FORCE_FORWARD", 4294967046u},     // -250
+        {"VERY_FAST", "TURNING_FORCE_FORWARD", 2147483648u},
+        {"VERY_FAST", "TURNING_FORCE_LEFT_RIGHT", 1215752191},  // 99999999999 wrapped
+        {"VERY_FAST", "TURNING_FORCE_LEFT_RIGHT_MIDDLE", 0},    // typographic quotes
+        {"MEDIUM", "STAMINA_DRAIN", 1500},  // after three lines with names that only look right
+        {"MEDIUM", "GOING_STRAIGHT_FORCE_FORWARD", 1500},        // 1500;note
+        {"MEDIUM", "TURNING_FORCE_FORWARD", 0},                  // == 1500
+        {"MEDIUM", "TURNING_FORCE_LEFT_RIGHT", 0},               // full-width digits
+        {"MEDIUM", "TURNING_FORCE_LEFT_RIGHT_MIDDLE", 750},      // tabs and blanks
+        {"TURNING_NOT_ROWING_FORWARD", "SLOW_SPEED_BACKWARDS_FORCE", 500},  // 0x1F4
+        {"TURNING_NOT_ROWING_FORWARD", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", 10},  // 0010
+        {"TURNING_NOT_ROWING_FORWARD", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT_MIDDLE", 1500},
+        {"TURNING_NOT_ROWING_FORWARD", "FAST_SPEED_BACKWARDS_FORCE", 0},  // + 5
+        {"TURNING_NOT_ROWING_FORWARD", "FAST_SPEED_TURNING_FORCE_LEFT_RIGHT", 1500},  // '1500 '
+        {"TURNING_NOT_ROWING_FORWARD", "FAST_SPEED_TURNING_FORCE_LEFT_RIGHT_MIDDLE", 0},
+        {"GENERAL", "DISABLE_WRECKED_BOAT_SINKING", 0},  // true, after a "[GENERAL" line
+    };
+    const std::filesystem::path path = fixtureDir / "playerEdits.ini";
+    for (const Expected& e : table)
+        EXPECT_EQ(iniFileInt(path.c_str(), e.section, e.key, fallback), e.value)
+            << "[" << e.section << "] " << e.key;
 }
 
 }  // namespace

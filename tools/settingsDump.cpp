@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugin/platform.h"
 #include "settings/rowingSettings.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,11 @@ int main(int argc, char** argv) {
         std::printf("file %d\n", file);
         for (int row = 0; row < settingCount; ++row) {
             const SettingRow& setting = settingRows[row];
-            std::printf("%2d [%s] %s = ", row + 1, setting.section, setting.key);
+            // The reader's own integer too: once scaled to a float, large values that differ
+            // by less than a float step would print alike.
+            uint32_t raw = profileInt(setting.section, setting.key, 0, argv[file]);
+            std::printf("%2d [%s] %s = %u -> ", row + 1, setting.section, setting.key,
+                        static_cast<unsigned>(raw));
             if (setting.flag) {
                 std::printf("%s\n", settings.*setting.flag ? "true" : "false");
                 continue;
