@@ -16,18 +16,6 @@ void loadDictionaries() {
     loadAnimDict(pedDictionary);
 }
 
-bool vehicleIsSupportedBoat(Entity vehicle) {
-    for (uint32_t model : boatModels)
-        if (vehicleHasModel(vehicle, model)) return true;
-    return false;
-}
-
-bool playerBoatIsSupported() {
-    for (uint32_t model : boatModels)
-        if (vehicleHasModel(localPlayerBoat(), model)) return true;
-    return false;
-}
-
 // The game's controls that would otherwise steer the boat. The backing pair is left alone
 // while a backing control is held.
 static const char* const alwaysSuppressed[] = {

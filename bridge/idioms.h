@@ -21,10 +21,18 @@ void suppressByName(const char* controlName);
 void loadDictionaries();
 
 // True at the first of boatModels that the vehicle has; the main loop's form, one handle.
-bool vehicleIsSupportedBoat(Entity vehicle);
+// Inline and unrolled, as both loops make this test every frame.
+inline bool vehicleIsSupportedBoat(Entity vehicle) {
+    return vehicleHasModel(vehicle, boatModels[0]) || vehicleHasModel(vehicle, boatModels[1]) ||
+           vehicleHasModel(vehicle, boatModels[2]);
+}
 
 // The stamina loop's form: asks localPlayerBoat anew before each model test.
-bool playerBoatIsSupported();
+inline bool playerBoatIsSupported() {
+    return vehicleHasModel(localPlayerBoat(), boatModels[0]) ||
+           vehicleHasModel(localPlayerBoat(), boatModels[1]) ||
+           vehicleHasModel(localPlayerBoat(), boatModels[2]);
+}
 
 // Takes the game's own boat controls away, as both loops do in every pass they get through.
 void suppressBoatControls();

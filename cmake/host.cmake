@@ -17,3 +17,6 @@ gtest_discover_tests(oarlume_tests DISCOVERY_TIMEOUT 60)
 
 # Host tools (settings dump, simulator) live in their own file.
 include(${CMAKE_SOURCE_DIR}/cmake/hostTools.cmake OPTIONAL)
+
+# Benchmarks (bench/), with a short smoke test; scripts/bench prints their table.
+include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)

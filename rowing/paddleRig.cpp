@@ -24,7 +24,17 @@ constexpr int32_t leftArmBone = 213;
 constexpr double bandLow = 0.55, bandHigh = 0.61, reachLow = 0.7;
 constexpr uint32_t closingClipMs = 100;
 
-bool bladeWet(Entity paddle) {
+// The edge points are stored whole, then measured from where they are stored. Inline in
+// both bladeEdgeGap and bladeSquare, so a gate costs one call, not two.
+inline float edgeGap(Entity paddle) {
+    paddleRig.edgePointA = worldPointOfOffset(paddle, bladeReach, -bladeHalfWidth);
+    paddleRig.edgePointB = worldPointOfOffset(paddle, bladeReach, bladeHalfWidth);
+    const NativeVector& a = paddleRig.edgePointA;
+    const NativeVector& b = paddleRig.edgePointB;
+    return pointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+
+inline bool bladeWet(Entity paddle) {
     NativeVector blade = worldPointOfOffset(paddle, bladeReach, 0.0f);
     float height = 0.0f;
     waterSurfaceAt(blade.x, blade.y, blade.z + waterQueryRise, 1, &height);
@@ -51,15 +61,9 @@ void refreshPaddles() {
     boatPaddles(boat, &paddleRig.paddle2, &paddleRig.paddle1);
 }
 
-float bladeEdgeGap(Entity paddle) {
-    paddleRig.edgePointA = worldPointOfOffset(paddle, bladeReach, -bladeHalfWidth);
-    paddleRig.edgePointB = worldPointOfOffset(paddle, bladeReach, bladeHalfWidth);
-    const NativeVector& a = paddleRig.edgePointA;
-    const NativeVector& b = paddleRig.edgePointB;
-    return pointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
-}
+float bladeEdgeGap(Entity paddle) { return edgeGap(paddle); }
 
-bool bladeSquare(Entity paddle) { return static_cast<double>(bladeEdgeGap(paddle)) < squareGap; }
+bool bladeSquare(Entity paddle) { return static_cast<double>(edgeGap(paddle)) < squareGap; }
 
 bool bladeBelowSurface(Paddles which) {
     if (which == Paddles::paddle1) return bladeWet(paddleRig.paddle1);

@@ -15,7 +15,7 @@ constexpr SlotKind F = SlotKind::Float;
 constexpr SlotKind S = SlotKind::String;
 constexpr SlotKind P = SlotKind::OutPointer;
 
-const NativeInfo table[] = {
+constexpr NativeInfo table[] = {
     {Native::gameTimeMs, "gameTimeMs", 0x4F67E8ECA7D3F667, ResultKind::Int, 0, {}},
     {Native::localPlayerPed, "localPlayerPed", 0x096275889B8E0EE0, ResultKind::Int, 0, {}},
     {Native::localPlayerBoat, "localPlayerBoat", 0x2F96E7720B0B19EA, ResultKind::Int, 0, {}},
@@ -72,13 +72,38 @@ const NativeInfo table[] = {
      {P}},
 };
 
+// Every native call of a ride looks its hash up, often more than once: an open-addressed
+// index over the table keeps that to a multiply and a compare or two.
+constexpr std::size_t indexSize = 128;
+static_assert(std::size(table) < indexSize / 2, "keep the index at most half full");
+
+constexpr std::size_t indexSlot(uint64_t hash) {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 57);
+}
+
+struct HashIndex {
+    const NativeInfo* slots[indexSize] = {};
+    constexpr HashIndex() {
+        for (const NativeInfo& info : table) {
+            if (info.hash == 0) continue;
+            std::size_t slot = indexSlot(info.hash);
+            while (slots[slot] != nullptr) slot = (slot + 1) % indexSize;
+            slots[slot] = &info;
+        }
+    }
+};
+
+// Built by the compiler, so it is ready before any static initialiser could call.
+constexpr HashIndex hashIndex;
+
 }  // namespace
 
 const NativeInfo* nativeByHash(uint64_t hash) {
     if (hash == 0) return nullptr;
-    for (const NativeInfo& info : table)
-        if (info.hash == hash) return &info;
-    return nullptr;
+    for (std::size_t slot = indexSlot(hash);; slot = (slot + 1) % indexSize) {
+        const NativeInfo* info = hashIndex.slots[slot];
+        if (info == nullptr || info->hash == hash) return info;
+    }
 }
 
 const NativeInfo* nativeByName(const char* name) {

@@ -3,7 +3,6 @@
 #include "simhook/simHook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -59,10 +58,18 @@ struct State {
     // caller's module is gone: entry i's strings start at stringStart[i] in strings.
     std::vector<uint32_t> stringStart;
     std::vector<const char*> strings;
-    std::unordered_set<std::string> stringPool;
+    // The pool's copy of the text last seen at an address, so a string slot seen before costs
+    // a strcmp instead of a std::string and a hash lookup. Emptied with the pool.
+    struct InternedAt {
+        const char* address = nullptr;
+        const char* pooled = nullptr;
+    };
+    InternedAt interned[64] = {};
 
     bool callOpen = false;
     NativeCall call;
+    const NativeInfo* callInfo = nullptr;  // looked up once, at nativeInit
+    std::vector<Script*> frameOrder;  // runFrames' order of the scripts in one frame
     alignas(16) uint64_t result[3] = {};
 
     // Frees the stacks of scripts still registered when the program or the DLL ends.
@@ -71,9 +78,16 @@ struct State {
     }
 };
 
-State& state() {
-    static State instance;
-    return instance;
+// Constant-initialised, so it exists before any code runs and no hook call pays for a
+// first-use check; the string pool, which cannot be, lives apart.
+constinit State stateInstance;
+
+inline State& state() { return stateInstance; }
+
+// The texts of the trace's string slots, one copy each.
+std::unordered_set<std::string>& stringPool() {
+    static std::unordered_set<std::string> pool;
+    return pool;
 }
 
 // Names that hashOfName has seen; kept across resets since the hash of a name never changes.
@@ -102,10 +116,17 @@ int currentScriptIndex() {
 
 const char* intern(const char* text) {
     if (text == nullptr) return nullptr;
-    return state().stringPool.emplace(text).first->c_str();
+    State& s = state();
+    State::InternedAt& line = s.interned[(reinterpret_cast<uintptr_t>(text) >> 3) & 63];
+    // The text at an address may have changed since (a caller's buffer), hence the compare.
+    if (line.address == text && std::strcmp(line.pooled, text) == 0) return line.pooled;
+    const char* pooled = stringPool().emplace(text).first->c_str();
+    line = {text, pooled};
+    return pooled;
 }
 
-void record(const NativeCall& call, uint64_t result) {
+// info: the call's entry in the native table, or null when the table has none.
+void record(const NativeCall& call, uint64_t result, const NativeInfo* info) {
     State& s = state();
     if (!s.recording) return;
     TraceEntry entry;
@@ -114,7 +135,7 @@ void record(const NativeCall& call, uint64_t result) {
     entry.call = call;
     entry.result = result;
     s.stringStart.push_back(static_cast<uint32_t>(s.strings.size()));
-    if (const NativeInfo* info = nativeOfCall(call)) {
+    if (info != nullptr) {
         for (int i = 0; i < call.slotCount && i < info->slotCount; ++i)
             if (info->kinds[i] == SlotKind::String)
                 s.strings.push_back(
@@ -124,10 +145,12 @@ void record(const NativeCall& call, uint64_t result) {
 }
 
 void recordHookCall(const char* name, std::initializer_list<uint64_t> slots) {
+    // Every scriptWait comes here; with recording off, skip even the lookup by name.
+    if (!state().recording) return;
     NativeCall call;
     call.name = name;
     for (uint64_t slot : slots) call.slots[call.slotCount++] = slot;
-    record(call, 0);
+    record(call, 0, nativeOfCall(call));
 }
 
 uint64_t pointerSlot(const void* pointer) {
@@ -293,7 +316,9 @@ void runFrames(int count) {
     for (int n = 0; n < count; ++n) {
         if (s.game != nullptr) s.game->beginFrame(s.frame, static_cast<uint32_t>(s.timeMs));
         s.inFrames = true;
-        std::vector<Script*> order;
+        // Kept between frames, so a frame allocates nothing.
+        std::vector<Script*>& order = s.frameOrder;
+        order.clear();
         for (bool additional : {false, true})
             for (auto& script : s.scripts)
                 if (script->additional == additional) order.push_back(script.get());
@@ -313,6 +338,8 @@ int frame() { return state().frame; }
 
 uint32_t gameTimeMs() { return static_cast<uint32_t>(state().timeMs); }
 
+int scriptCount() { return static_cast<int>(state().scripts.size()); }
+
 void setRecording(bool on) { state().recording = on; }
 
 const std::vector<TraceEntry>& trace() { return state().trace; }
@@ -322,7 +349,8 @@ void clearTrace() {
     s.trace.clear();
     s.stringStart.clear();
     s.strings.clear();
-    s.stringPool.clear();
+    stringPool().clear();
+    for (State::InternedAt& line : s.interned) line = {};
 }
 
 void sendKey(uint32_t key, uint16_t repeats, uint8_t scanCode, int isExtended, int isWithAlt,
@@ -354,19 +382,43 @@ std::vector<std::string> traceLines(const std::vector<std::string>& only) {
     return lines;
 }
 
+namespace {
+
+// The hashes of recent names: every control test hashes a name, mostly one of the same
+// dozen and mostly from the same address. A line is found by the address and trusted only
+// when its copy of the text is the same, since a buffer may hold another name by now.
+struct HashedName {
+    const char* address = nullptr;
+    char text[48] = {};
+    uint32_t hash = 0;
+};
+HashedName hashedNames[64];
+
+}  // namespace
+
 uint32_t hashOfName(const char* name) {
+    HashedName& line = hashedNames[(reinterpret_cast<uintptr_t>(name) >> 3) & 63];
+    if (line.address == name && std::strcmp(line.text, name) == 0) return line.hash;
     uint32_t hash = 0;
     for (const char* c = name; *c != '\0'; ++c) {
-        hash += static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(*c)));
+        // ASCII lower case, as the game's hash has it; std::tolower would ask the locale.
+        auto letter = static_cast<unsigned char>(*c);
+        if (letter >= 'A' && letter <= 'Z') letter = static_cast<unsigned char>(letter + 32);
+        hash += letter;
         hash += hash << 10;
         hash ^= hash >> 6;
     }
     hash += hash << 3;
     hash ^= hash >> 11;
     hash += hash << 15;
-    // Looked up first: emplace would build a node, and this runs at every control test.
     auto& names = namesByHash();
     if (names.find(hash) == names.end()) names.emplace(hash, name);
+    const std::size_t length = std::strlen(name);
+    if (length < sizeof line.text) {
+        line.address = name;
+        std::memcpy(line.text, name, length + 1);
+        line.hash = hash;
+    }
     return hash;
 }
 
@@ -424,10 +476,13 @@ void nativeInit(uint64_t hash) {
     sim::State& s = state();
     if (s.callOpen) sim::failCall("nativeInit while another call is open", s.call);
     s.callOpen = true;
-    s.call = sim::NativeCall{};
+    // Only the slots the last call filled are not zero (reset left them all zero), so this
+    // gives the same all-zero call as assigning a fresh one, for a fraction of the stores.
+    std::fill_n(s.call.slots, s.call.slotCount, uint64_t{0});
+    s.call.slotCount = 0;
     s.call.hash = hash;
-    const sim::NativeInfo* info = sim::nativeByHash(hash);
-    s.call.name = info != nullptr ? info->name : "?";
+    s.callInfo = sim::nativeByHash(hash);
+    s.call.name = s.callInfo != nullptr ? s.callInfo->name : "?";
 }
 
 void nativePush64(uint64_t slot) {
@@ -443,9 +498,9 @@ uint64_t* nativeCall() {
     if (s.game == nullptr) sim::failCall("a native called before sim::reset gave a game", s.call);
     for (uint64_t& word : s.result) word = sim::garbageWord;
     s.game->answer(s.call, s.result);
-    const sim::NativeInfo* info = sim::nativeByHash(s.call.hash);
+    const sim::NativeInfo* info = s.callInfo;
     bool answered = info != nullptr && info->result != sim::ResultKind::None;
-    sim::record(s.call, answered ? (s.result[0] & 0xFFFFFFFFull) : 0);
+    if (s.recording) sim::record(s.call, answered ? (s.result[0] & 0xFFFFFFFFull) : 0, info);
     s.callOpen = false;
     return s.result;
 }

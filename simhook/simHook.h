@@ -50,6 +50,9 @@ void runFrames(int count);
 
 int frame();
 uint32_t gameTimeMs();
+// Scripts the stand-in still holds, each with its fiber: registered ones, and removed or
+// finished ones until the sweep after their frame frees them.
+int scriptCount();
 void setRecording(bool on);
 
 const std::vector<TraceEntry>& trace();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "simhook/nativeTable.h"
 #include "simworld/portableMath.h"
@@ -60,7 +61,8 @@ float floatSlot(const sim::NativeCall& call, int i) {
     return value;
 }
 
-std::string stringSlot(const sim::NativeCall& call, int i) {
+// A view, not a copy: most string slots are only compared, several times a frame.
+std::string_view stringSlot(const sim::NativeCall& call, int i) {
     auto* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));
     return text != nullptr ? text : "";
 }
@@ -285,9 +287,19 @@ World::Point World::paddlePoint(int32_t paddle, double offsetX, double offsetY) 
                        (play->clip->paddles == Working::Right) == (side > 0);
         pose = paddlePose(*play->clip, clipPhase(*play), working);
     }
-    double sd = sine(pose.dip), cd = cosine(pose.dip);
-    double sf = sine(pose.feather), cf = cosine(pose.feather);
-    double sw = sine(pose.sweep), cw = cosine(pose.sweep);
+    const double angles[4] = {pose.dip, pose.feather, pose.sweep, boat_.heading};
+    PaddleTrig& trig = paddleTrig_[side > 0 ? 0 : 1];
+    if (!trig.valid || std::memcmp(trig.angles, angles, sizeof angles) != 0) {
+        std::memcpy(trig.angles, angles, sizeof angles);
+        for (int i = 0; i < 4; ++i) {
+            trig.sines[i] = sine(angles[i]);
+            trig.cosines[i] = cosine(angles[i]);
+        }
+        trig.valid = true;
+    }
+    double sd = trig.sines[0], cd = trig.cosines[0];
+    double sf = trig.sines[1], cf = trig.cosines[1];
+    double sw = trig.sines[2], cw = trig.cosines[2];
     // In the boat's frame (x right, y ahead, z up): h points out along the shaft's horizontal
     // line, b from the oarlock to the blade, w0 across a flat blade, n across a square one.
     double hx = side * cw, hy = sw;
@@ -299,7 +311,7 @@ World::Point World::paddlePoint(int32_t paddle, double offsetX, double offsetY) 
     double px = side * oarlockSide - offsetX * bx + offsetY * yx;
     double py = -offsetX * by + offsetY * yy;
     double pz = oarlockHeight - offsetX * bz + offsetY * yz;
-    double s = sine(boat_.heading), c = cosine(boat_.heading);
+    double s = trig.sines[3], c = trig.cosines[3];
     return {boat_.x + px * c + py * s, boat_.y - px * s + py * c, pz};
 }
 
@@ -342,7 +354,7 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
             setBool(result, intSlot(call, 0) == riderHandle && vehicleGate_);
             break;
         case sim::Native::nameHash:
-            setInt(result, static_cast<int32_t>(sim::hashOfName(stringSlot(call, 0).c_str())));
+            setInt(result, static_cast<int32_t>(sim::hashOfName(stringSlot(call, 0).data())));
             break;
         case sim::Native::controlHeld:
         case sim::Native::controlHeldAlt:
@@ -352,19 +364,19 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
             ++suppressed_;
             break;
         case sim::Native::loadAnimDict:
-            loadedDictionaries_.insert(stringSlot(call, 0));
+            loadedDictionaries_.insert(std::string(stringSlot(call, 0)));
             break;
         case sim::Native::startEntityAnim:
             // entity, clip, dictionary, blend, 1, loop, hold: (2.0, 1, 1) loops.
             if (boatThere && stringSlot(call, 2) == boatDictionary &&
                 loadedDictionaries_.count(boatDictionary) > 0)
-                startClip(boatClip_, stringSlot(call, 1), -1, intSlot(call, 5) == 1);
+                startClip(boatClip_, std::string(stringSlot(call, 1)), -1, intSlot(call, 5) == 1);
             break;
         case sim::Native::startPedAnim:
             // ped, dictionary, clip, blend in, blend out, duration, flags: flag 1 loops.
             if (intSlot(call, 0) == riderHandle && stringSlot(call, 1) == riderDictionary &&
                 loadedDictionaries_.count(riderDictionary) > 0)
-                startClip(riderClip_, stringSlot(call, 2), intSlot(call, 5),
+                startClip(riderClip_, std::string(stringSlot(call, 2)), intSlot(call, 5),
                           (intSlot(call, 6) & 1) != 0);
             break;
         case sim::Native::endEntityAnim: {

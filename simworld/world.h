@@ -140,6 +140,16 @@ private:
 
     std::vector<Push> pushes_;  // made during the current frame, applied at the next
     int suppressed_ = 0;
+
+    // The sines and cosines paddlePoint last took, per paddle, by the exact bits of their
+    // angles: a frame asks for the same paddle's points several times and each needs eight.
+    struct PaddleTrig {
+        double angles[4];  // dip, feather, sweep, heading
+        double sines[4];
+        double cosines[4];
+        bool valid = false;
+    };
+    mutable PaddleTrig paddleTrig_[2];
 };
 
 // The name the world gives a boat model in reports: its hash, and whether it is supported.

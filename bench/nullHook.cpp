@@ -1,0 +1,218 @@
+// The hook's nine functions for the frame benchmarks: every answer comes from nullHook::World,
+// nothing is recorded. Takes the plug-in's calls; gives answers and counts of natives and waits.
+#include "bench/nullHook.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bridge/scriptHook.h"
+
+namespace nullHook {
+
+namespace {
+
+constexpr int32_t pedHandle = 11;
+constexpr int32_t boatHandle = 22;
+constexpr int32_t firstPaddleHandle = 31;
+constexpr int32_t secondPaddleHandle = 32;
+constexpr int noClip = -1;
+
+const char* const controlNames[controlCount] = {
+    "INPUT_JUMP",
+    "INPUT_VEH_BOAT_ACCELERATE",
+    "INPUT_VEH_BOAT_BRAKE",
+    "INPUT_VEH_BOAT_TURN_LEFT_ONLY",
+    "INPUT_VEH_BOAT_TURN_LR",
+    "INPUT_VEH_BOAT_TURN_RIGHT_ONLY",
+    "INPUT_VEH_MOVE_DOWN_ONLY",
+    "INPUT_VEH_MOVE_LEFT_ONLY",
+    "INPUT_VEH_MOVE_RIGHT_ONLY",
+    "INPUT_VEH_MOVE_UD",
+    "INPUT_VEH_MOVE_UP_ONLY",
+};
+
+World world;
+Counts tally;
+uint64_t framesByNatives[64];
+uint64_t nativesThisFrame = 0;
+uint32_t timeMs = 100000;
+
+uint64_t hash = 0;
+uint64_t slots[16];
+unsigned slotCount = 0;
+alignas(16) uint64_t result[3];
+
+// Names (controls and clips) by number: the plug-in's string addresses are remembered in a
+// small direct-mapped cache, so a name's text is compared only the first time it is seen.
+std::vector<std::string> names;
+struct CacheLine {
+    const char* address = nullptr;
+    int id = 0;
+};
+CacheLine nameCache[64];
+
+int nameId(const char* text) {
+    CacheLine& line = nameCache[(reinterpret_cast<uintptr_t>(text) >> 3) & 63];
+    if (line.address == text) return line.id;
+    int id = 0;
+    while (id < static_cast<int>(names.size()) && names[static_cast<std::size_t>(id)] != text) ++id;
+    if (id == static_cast<int>(names.size())) names.emplace_back(text);
+    line = {text, id};
+    return id;
+}
+
+uint64_t heldIds = 0;  // bit per name id
+int playingClip = noClip;
+int clipWaitsLeft = 0;
+
+const char* slotText(unsigned index) {
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(slots[index]));
+}
+
+void answerWord(uint32_t word) { result[0] = word; }
+
+void answerFloat(float value) {
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof word);
+    result[0] = word;
+}
+
+void answerPoint(float x, float y, float z) {
+    float point[6] = {x, 0.0f, y, 0.0f, z, 0.0f};
+    std::memcpy(result, point, sizeof result);
+}
+
+template <typename T>
+void writeThrough(unsigned index, T value) {
+    auto* target = reinterpret_cast<void*>(static_cast<uintptr_t>(slots[index]));
+    std::memcpy(target, &value, sizeof value);
+}
+
+}  // namespace
+
+void reset(const World& newWorld, const char* clip) {
+    world = newWorld;
+    tally = {};
+    std::memset(framesByNatives, 0, sizeof framesByNatives);
+    nativesThisFrame = 0;
+    timeMs = 100000;
+    heldIds = 0;
+    for (uint32_t control = 0; control < controlCount; ++control)
+        if (world.heldControls & (1u << control))
+            heldIds |= 1ull << nameId(controlNames[control]);
+    playingClip = clip != nullptr ? nameId(clip) : noClip;
+    clipWaitsLeft = world.clipFrames;
+}
+
+const Counts& counts() { return tally; }
+
+int commonFrameNatives(uint64_t* frames) {
+    int best = 0;
+    for (int n = 1; n < 64; ++n)
+        if (framesByNatives[n] > framesByNatives[best]) best = n;
+    if (frames != nullptr) *frames = framesByNatives[best];
+    return best;
+}
+
+}  // namespace nullHook
+
+using namespace nullHook;
+
+extern "C" {
+
+void scriptRegister(ModuleHandle, ScriptEntry) {}
+void scriptRegisterAdditionalThread(ModuleHandle, ScriptEntry) {}
+void scriptUnregister(ModuleHandle) {}
+void keyboardHandlerRegister(KeyboardHandler) {}
+void keyboardHandlerUnregister(KeyboardHandler) {}
+
+// Returns at once: the frame is over. A clip started on the ped runs out after its waits.
+void scriptWait(uint32_t) {
+    ++tally.waits;
+    ++framesByNatives[nativesThisFrame < 63 ? nativesThisFrame : 63];
+    nativesThisFrame = 0;
+    timeMs += world.stepMs;
+    if (playingClip != noClip && --clipWaitsLeft <= 0) playingClip = noClip;
+}
+
+void nativeInit(uint64_t nativeHash) {
+    hash = nativeHash;
+    slotCount = 0;
+    ++tally.natives;
+    ++nativesThisFrame;
+}
+
+void nativePush64(uint64_t slot) {
+    slots[slotCount++ & 15] = slot;
+    ++tally.slots;
+}
+
+uint64_t* nativeCall() {
+    switch (hash) {
+        case 0x4F67E8ECA7D3F667:  // gameTimeMs
+            answerWord(timeMs);
+            break;
+        case 0x096275889B8E0EE0:  // localPlayerPed
+            answerWord(pedHandle);
+            break;
+        case 0x2F96E7720B0B19EA:  // localPlayerBoat
+        case 0x6094AD011A2EA87D:  // vehicleOfPed
+            answerWord(boatHandle);
+            break;
+        case 0x0045A54EC7A22455:  // vehicleHasModel
+            answerWord(static_cast<uint32_t>(slots[1]) == world.model);
+            break;
+        case 0x2E0E1C2B4F6CB339:  // pedIsInBoat
+            answerWord(world.inBoat);
+            break;
+        case 0x1D46B417F926D34D:  // pedStateGate
+        case 0x660639BC60157048:  // pedVehicleGate
+            answerWord(0);
+            break;
+        case 0xFD340785ADF8CFB7:  // nameHash
+            answerWord(static_cast<uint32_t>(nameId(slotText(0))));
+            break;
+        case 0xE2587F8CBBD87B1D:  // controlHeld
+        case 0xF3A21BCD95725A4A:  // controlHeldAlt
+            answerWord((heldIds >> (slots[1] & 63)) & 1);
+            break;
+        case 0xEA47FE3719165B94:  // startPedAnim
+            playingClip = nameId(slotText(2));
+            clipWaitsLeft = world.clipFrames;
+            break;
+        case 0x97FF36A1D40EA00A:  // endEntityAnim
+            if (static_cast<int32_t>(slots[0]) == pedHandle && nameId(slotText(2)) == playingClip)
+                playingClip = noClip;
+            break;
+        case 0xDEE49D5CA6C49148:  // entityAnimActive
+            answerWord(playingClip != noClip && nameId(slotText(2)) == playingClip);
+            break;
+        case 0x1899F328B0E12848:  // worldPointOfOffset
+        case 0x82CFA50E34681CA5:  // bonePosition
+        case 0xA86D5F069399F44D:  // entityPosition
+            answerPoint(1.0f, 2.0f, world.bladeHeight);
+            break;
+        case 0x0BE7F4E3CDBAFB28:  // pointDistance
+            answerFloat(playingClip != noClip ? world.bladeGap : world.armDistance);
+            break;
+        case 0x2B3451FA1E3142E2:  // waterSurfaceAt
+            writeThrough(4, world.waterHeight);
+            break;
+        case 0x775A1CA7893AA8B5:  // pedSpeed
+            answerFloat(world.pedSpeed);
+            break;
+        case 0xFB6BA510A533DF81:  // boatSpeed
+            answerFloat(world.boatSpeed);
+            break;
+        case 0xA6E210FB4283B767:  // boatPaddles
+            writeThrough(1, firstPaddleHandle);
+            writeThrough(2, secondPaddleHandle);
+            break;
+        default:  // effects: nothing to answer
+            break;
+    }
+    return result;
+}
+
+}  // extern "C"

@@ -1,0 +1,107 @@
+// oarlume-bench-sim: the simulator's throughput, the cost of a switch between scripts, and the
+// load-time settings read. Takes the host build's core, stand-in hook and oarlume-sim library.
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "plugin/plugin.h"
+#include "settings/rowingSettings.h"
+#include "simhook/fiber.h"
+#include "simhook/simHook.h"
+#include "simhook/tourRide.h"
+#include "tools/oarlumeSim/ride.h"
+#include "tools/oarlumeSim/scenario.h"
+
+namespace {
+
+const char shippedIni[] = OARLUME_SOURCE_DIR "/Oarlume.ini";
+
+char moduleToken;
+
+// The stand-in's scripted tour, as the trace tests ride it: plug-in loaded, 3000 frames,
+// unloaded. Recording on is how every trace test runs.
+void tourRide(benchmark::State& bench, bool recording) {
+    rowingSettings = readRowingSettings(shippedIni);
+    uint64_t frames = 0;
+    for (auto _ : bench) {
+        sim::ScriptedGame game;
+        sim::setUpTourRide(game);
+        sim::reset(&game, sim::tourRideStepMs);
+        sim::setRecording(recording);
+        DllMain(&moduleToken, 1, nullptr);
+        sim::runFrames(sim::tourRideFrames);
+        DllMain(&moduleToken, 0, nullptr);
+        benchmark::DoNotOptimize(sim::trace().size());
+        frames += sim::tourRideFrames;
+    }
+    sim::reset(nullptr);
+    bench.counters["framesPerSecond"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+// Swallows the trace text, so the ride with --trace costs its formatting but no disk.
+struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// oarlume-sim ride over the built-in tour, in process: the command's work without the
+// process start and the printed report.
+void simRide(benchmark::State& bench, bool trace) {
+    oarlumeSim::Scenario tour;
+    std::string error;
+    if (!oarlumeSim::loadScenario("tour", tour, error)) {
+        bench.SkipWithError(error.c_str());
+        return;
+    }
+    RowingSettings settings = oarlumeSim::settingsForRide(tour, shippedIni);
+    NullBuffer nullBuffer;
+    std::ostream nullStream(&nullBuffer);
+    oarlumeSim::RideOptions options;
+    if (trace) options.trace = &nullStream;
+    uint64_t frames = 0;
+    for (auto _ : bench) {
+        oarlumeSim::RideResult result = oarlumeSim::runRide(tour, settings, options);
+        frames += result.frames.size();
+        benchmark::DoNotOptimize(result.distance);
+    }
+    bench.counters["framesPerSecond"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+// A script's yield and resumption: thread to fiber and back, two switches per iteration.
+sim::fiber::Fiber* benchFiber = nullptr;
+
+void bounce(void*) {
+    for (;;) sim::fiber::switchTo(sim::fiber::threadFiber());
+}
+
+void fiberSwitch(benchmark::State& bench) {
+    sim::fiber::enterThread();
+    if (benchFiber == nullptr) benchFiber = sim::fiber::create(bounce, nullptr, 64 * 1024);
+    for (auto _ : bench) sim::fiber::switchTo(benchFiber);
+    bench.counters["nsPerSwitch"] = benchmark::Counter(
+        static_cast<double>(bench.iterations()) * 2,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The static initialisation's work: the 25 settings read from the shipped file.
+void settingsRead(benchmark::State& bench) {
+    for (auto _ : bench) {
+        RowingSettings settings = readRowingSettings(shippedIni);
+        benchmark::DoNotOptimize(settings);
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(tourRide, recordingOff, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tourRide, recordingOn, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simRide, traceOff, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simRide, traceOn, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(fiberSwitch);
+BENCHMARK(settingsRead)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
