@@ -4,6 +4,9 @@
 //   oarlume-host.exe load-unload [frames] [asi]        load, run, send keys, unload, print
 //   oarlume-host.exe check-load-unload [frames] [asi]  the same, then check registration order
 //   oarlume-host.exe ride [asi]                        the tour ride, start to end, printed
+//   oarlume-host.exe unload-at FRAMES [EXPECT...]      the tour ride unloaded after FRAMES
+//       frames, checked (see unloadAt); each EXPECT is words that one call of the main
+//       script's last frame must all hold, to show where the unload caught it
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,168 @@ int checkLoadUnload(const std::string& asi, int frames) {
     return checks.failed == 0 ? 0 : 1;
 }
 
+// The trace as text, one line per entry, in the order of traceEntries.
+std::vector<std::string> traceTextLines() {
+    std::size_t size = simTraceText(nullptr, 0);
+    std::vector<char> text(size + 1);
+    simTraceText(text.data(), text.size());
+    std::vector<std::string> lines;
+    std::istringstream stream(std::string(text.data(), size));
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+uint64_t moduleSlot(HMODULE module) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(module));
+}
+
+std::string fileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The calls a script made in the last frame in which it ran.
+std::vector<std::string> lastFrameCalls(const std::vector<Entry>& entries,
+                                        const std::vector<std::string>& lines, int script) {
+    int last = -1;
+    for (const Entry& entry : entries)
+        if (entry.script == script) last = entry.frame;
+    std::vector<std::string> calls;
+    for (std::size_t i = 0; i < entries.size() && i < lines.size(); ++i)
+        if (entries[i].script == script && entries[i].frame == last) calls.push_back(lines[i]);
+    return calls;
+}
+
+bool holdsAllWords(const std::string& line, const std::string& words) {
+    std::istringstream stream(words);
+    for (std::string word; stream >> word;)
+        if (line.find(word) == std::string::npos) return false;
+    return true;
+}
+
+bool anyHolds(const std::vector<std::string>& calls, const std::string& words) {
+    for (const std::string& call : calls)
+        if (holdsAllWords(call, words)) return true;
+    return false;
+}
+
+// The detach calls since entry `from`: scriptUnregister of module, then keyboardHandlerUnregister
+// of handler, and nothing else.
+bool detachedInOrder(std::size_t from, uint64_t module, uint64_t handler) {
+    std::vector<Entry> entries = traceEntries();
+    return entries.size() == from + 2 && is(entries, from, "scriptUnregister") &&
+           entries[from].slots[0] == module && is(entries, from + 1, "keyboardHandlerUnregister") &&
+           entries[from + 1].slots[0] == handler;
+}
+
+// The three attach calls since entry `from`, with module; gives the handler registered.
+bool attachedInOrder(std::size_t from, uint64_t module, uint64_t* handler) {
+    std::vector<Entry> entries = traceEntries();
+    bool ok = entries.size() == from + 3 && is(entries, from, "scriptRegister") &&
+              entries[from].slots[0] == module &&
+              is(entries, from + 1, "scriptRegisterAdditionalThread") &&
+              entries[from + 1].slots[0] == module &&
+              is(entries, from + 2, "keyboardHandlerRegister");
+    *handler = ok ? entries[from + 2].slots[0] : 0;
+    return ok;
+}
+
+constexpr int framesAfterUnload = 120;
+constexpr int framesAfterReload = 200;
+
+// Unload at any moment: the tour ride runs `frames` frames with the plug-in, which FreeLibrary
+// then unloads wherever its scripts stand. The hook must drop their fibers without ever
+// switching to them again (their code is gone: a switch would crash the host), keep running
+// frames, and take the plug-in again when it is loaded anew.
+int unloadAt(const std::string& asi, int frames, const std::vector<std::string>& expects) {
+    std::printf("unload-at %d\n", frames);
+    std::fflush(stdout);
+    simResetTourRide();
+    HMODULE plugin = loadPlugin(asi);
+    if (plugin == nullptr) return 2;
+    Checks checks;
+    uint64_t handler = 0;
+    checks.expect(attachedInOrder(0, moduleSlot(plugin), &handler), "load: the attach calls");
+    simRunFrames(frames);
+
+    std::vector<Entry> entries = traceEntries();
+    std::vector<std::string> standing = lastFrameCalls(entries, traceTextLines(), 0);
+    if (frames > 0)
+        checks.expect(!standing.empty() && standing.back().find(" scriptWait(") != std::string::npos,
+                      "the main script stands in a scriptWait");
+    for (const std::string& words : expects)
+        checks.expect(anyHolds(standing, words),
+                      ("its last frame holds a call with: " + words).c_str());
+
+    // Unloading: the hook hears of it only through DllMain's detach calls.
+    std::size_t before = entries.size();
+    FreeLibrary(plugin);
+    std::string name = fileNameOf(asi);
+    checks.expect(detachedInOrder(before, moduleSlot(plugin), handler),
+                  "unload: scriptUnregister, then keyboardHandlerUnregister, nothing else");
+    checks.expect(GetModuleHandleA(name.c_str()) == nullptr,
+                  "the plug-in is unmapped, so a switch to one of its fibers would crash");
+    checks.expect(simScriptCount() == 0, "the hook has let go of both scripts and their fibers");
+
+    // Carrying on without it: keys reach no handler, frames run no script.
+    int unloadFrame = simFrame();
+    tapKey('A', 0x1E);
+    simRunFrames(framesAfterUnload);
+    entries = traceEntries();
+    bool quiet = entries.size() == before + 2;
+    checks.expect(quiet && simFrame() == unloadFrame + framesAfterUnload,
+                  "the host runs on for 120 frames, with no call from the unloaded plug-in");
+
+    // Loading it again: fresh statics, new registrations, both scripts running.
+    std::size_t reloadFrom = entries.size();
+    HMODULE again = loadPlugin(asi);
+    if (again == nullptr) {
+        checks.expect(false, "the plug-in loads again");
+    } else {
+        uint64_t newHandler = 0;
+        checks.expect(attachedInOrder(reloadFrom, moduleSlot(again), &newHandler),
+                      "reload: the attach calls again");
+        checks.expect(simScriptCount() == 2, "reload: the hook holds its two new scripts");
+        int reloadFrame = simFrame();
+        simRunFrames(framesAfterReload);
+        tapKey('B', 0x30);
+        entries = traceEntries();
+        int mainScript = -1;
+        int additionalScript = -1;
+        bool freshPass = false;
+        bool additionalRanLast = false;
+        for (std::size_t i = reloadFrom + 3; i < entries.size(); ++i) {
+            const Entry& entry = entries[i];
+            if (entry.script < 0) continue;
+            if (mainScript < 0) {
+                mainScript = entry.script;
+                additionalScript = entry.script + 1;
+                // A new pass of the loop, not the old one resumed.
+                freshPass = entry.frame == reloadFrame && entry.name == "localPlayerPed";
+            }
+            if (entry.script == additionalScript && entry.frame == simFrame() - 1)
+                additionalRanLast = true;
+        }
+        checks.expect(freshPass, "reload: the main script starts afresh in the next frame");
+        checks.expect(additionalRanLast, "reload: the additional script still runs every frame");
+
+        std::size_t secondUnload = entries.size();
+        FreeLibrary(again);
+        checks.expect(detachedInOrder(secondUnload, moduleSlot(again), newHandler),
+                      "second unload: scriptUnregister, then keyboardHandlerUnregister");
+        checks.expect(GetModuleHandleA(name.c_str()) == nullptr && simScriptCount() == 0,
+                      "second unload: unmapped, no script held");
+        simRunFrames(10);
+    }
+
+    std::printf("unload-at %d: %d passed, %d failed\n", frames, checks.passed, checks.failed);
+    if (checks.failed > 0) {
+        std::printf("the main script's last frame before the unload:\n");
+        for (const std::string& call : standing) std::printf("  %s\n", call.c_str());
+    }
+    return checks.failed == 0 ? 0 : 1;
+}
+
 int ride(const std::string& asi) {
     simResetTourRide();
     HMODULE plugin = loadPlugin(asi);
@@ -148,7 +314,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: oarlume-host.exe load-unload [frames] [asi]\n"
                  "       oarlume-host.exe check-load-unload [frames] [asi]\n"
-                 "       oarlume-host.exe ride [asi]\n");
+                 "       oarlume-host.exe ride [asi]\n"
+                 "       oarlume-host.exe unload-at FRAMES [EXPECT...]\n");
     return 64;
 }
 
@@ -164,6 +331,12 @@ int main(int argc, char** argv) {
     if (command == "ride") {
         if (argc > 2) asi = argv[2];
         return ride(asi);
+    }
+    if (command == "unload-at") {
+        if (argc < 3) return usage();
+        int frames = std::atoi(argv[2]);
+        if (frames < 0) return usage();
+        return unloadAt(asi, frames, std::vector<std::string>(argv + 3, argv + argc));
     }
     if (command != "load-unload" && command != "check-load-unload") return usage();
     int frames = argc > 2 ? std::atoi(argv[2]) : defaultFrames;

@@ -14,6 +14,8 @@ void simRunFrames(int count);
 void simSendKey(uint32_t key, uint16_t repeats, uint8_t scanCode, int isExtended, int isWithAlt,
                 int wasDownBefore, int isUpNow);
 int simFrame();
+// Scripts the stand-in holds (with their fibers); 0 once a plug-in is unloaded.
+int simScriptCount();
 void simSetRecording(int on);
 
 std::size_t simTraceCount();

@@ -40,6 +40,8 @@ void simSendKey(uint32_t key, uint16_t repeats, uint8_t scanCode, int isExtended
 
 int simFrame() { return sim::frame(); }
 
+int simScriptCount() { return sim::scriptCount(); }
+
 void simSetRecording(int on) { sim::setRecording(on != 0); }
 
 std::size_t simTraceCount() { return sim::trace().size(); }

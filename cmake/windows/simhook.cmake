@@ -35,3 +35,9 @@ set(OARLUME_HOST_RIDE_TRACE "${CMAKE_SOURCE_DIR}/build/host/ride-trace" CACHE FI
 add_test(NAME windows.rideTraceMatchesLinux
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/rideTraceMatches.sh
         ${CMAKE_SOURCE_DIR}/cmake/wineRun.sh $<TARGET_FILE:oarlume-host> ${OARLUME_HOST_RIDE_TRACE})
+
+# The real Oarlume.asi unloaded at chosen moments of the tour ride, mid-stroke and mid-wait:
+# the host carries on, the detach order holds, and the plug-in loads and runs again.
+add_test(NAME windows.unloadAnyMoment
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/unloadAnyMoment.sh
+        ${CMAKE_SOURCE_DIR}/cmake/wineRun.sh $<TARGET_FILE:oarlume-host>)
