@@ -7,8 +7,6 @@ const char pedDictionary[] = "veh_boat_paddle@rowboat@centre@in_seat@male@base";
 
 const uint32_t boatModels[3] = {0x9FD6BA58u, 0xE84E6B74u, 0xF097BC6Cu};
 
-bool controlHeldByName(const char* controlName) { return controlHeld(0, nameHash(controlName)); }
-
 void suppressByName(const char* controlName) { suppressControl(0, nameHash(controlName), 0); }
 
 void loadDictionaries() {

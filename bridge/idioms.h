@@ -11,8 +11,11 @@ extern const char pedDictionary[];
 // The supported row-boat models, in the order they are tested.
 extern const uint32_t boatModels[3];
 
-// controlHeld on pad 0 with a fresh nameHash of the control's name.
-bool controlHeldByName(const char* controlName);
+// controlHeld on pad 0 with a fresh nameHash of the control's name. Inline: every stroke
+// frame makes a few of these tests.
+inline bool controlHeldByName(const char* controlName) {
+    return controlHeld(0, nameHash(controlName));
+}
 
 // suppressControl on pad 0 with a fresh nameHash of the control's name.
 void suppressByName(const char* controlName);

@@ -25,8 +25,10 @@ static_assert(sizeof(NativeVector) == 24, "natives return points as three 8-byte
 // as an out-of-line function each would add a call, a frame and a float spill to every use.
 namespace nativeSlots {
 
-// Ints go zero-extended: -1 travels as 0x00000000FFFFFFFF, not as all ones.
-inline void pushInt(int32_t value) { nativePush64(static_cast<uint32_t>(value)); }
+// Ints go zero-extended: -1 travels as 0x00000000FFFFFFFF, not as all ones. Taken by
+// reference for the reason pushFloat gives below: the rig's ped or paddle is read from the
+// rig as it is pushed, and so are the entity arguments of the natives a stroke frame repeats.
+inline void pushInt(const int32_t& value) { nativePush64(static_cast<uint32_t>(value)); }
 inline void pushHash(uint32_t value) { nativePush64(value); }
 
 // Floats travel as their 32-bit pattern in the low half, so -0.0 stays -0.0. Taken by
@@ -81,7 +83,7 @@ inline Entity localPlayerBoat() {
     return nativeSlots::callForInt();
 }
 
-inline Entity vehicleOfPed(Entity ped) {
+inline Entity vehicleOfPed(const Entity& ped) {
     nativeInit(0x6094AD011A2EA87D);
     nativeSlots::pushInt(ped);
     return nativeSlots::callForInt();
@@ -162,7 +164,8 @@ inline bool entityAnimActive(Entity entity, const char* clip) {
     return nativeSlots::callForBool();
 }
 
-inline NativeVector worldPointOfOffset(Entity entity, const float& offsetX, const float& offsetY) {
+inline NativeVector worldPointOfOffset(const Entity& entity, const float& offsetX,
+                                       const float& offsetY) {
     nativeInit(0x1899F328B0E12848);
     nativeSlots::pushInt(entity);
     nativeSlots::pushFloat(offsetX);
@@ -215,7 +218,7 @@ inline void waterSurfaceAt(const float& x, const float& y, const float& z, int32
     nativeCall();
 }
 
-inline float pedSpeed(Entity ped) {
+inline float pedSpeed(const Entity& ped) {
     nativeInit(0x775A1CA7893AA8B5);
     nativeSlots::pushInt(ped);
     return nativeSlots::callForFloat();

@@ -70,25 +70,42 @@ bool strokeEnds(const Pace& pace, Course course) {
     return true;
 }
 
-// Gate, depth and pushes of one stroke frame, after the paddles were refreshed.
-void strokeFrame(const Pace& pace, Course course) {
+// The forces of one stroke, read from the settings once as it begins; the left turn's side
+// forces go negated. Held here, each is pushed with a single load in every frame.
+struct StrokeForces {
+    float side;
+    float forward;
+    float centreSide;
+};
+
+StrokeForces strokeForces(const Pace& pace, Course course) {
     const RowingSettings& s = rowingSettings;
+    if (course == Course::straight) return {0.0f, s.*pace.straightForce, 0.0f};
+    StrokeForces forces = {s.*pace.turnSideForce, s.*pace.turnForwardForce,
+                           s.*pace.turnSideMiddleForce};
+    if (course == Course::left) {
+        forces.side = negated(forces.side);
+        forces.centreSide = negated(forces.centreSide);
+    }
+    return forces;
+}
+
+// Gate, depth and pushes of one stroke frame, after the paddles were refreshed.
+void strokeFrame(const Pace& pace, Course course, const StrokeForces& forces) {
     switch (course) {
         case Course::straight:
             if (bladeSquare(paddleRig.*pace.straightGatePaddle) &&
                 bladeBelowSurface(Paddles::bothPaddles))
-                strokePush(0.0f, s.*pace.straightForce);
+                strokePush(0.0f, forces.forward);
             return;
         case Course::left:
             if (bladeSquare(paddleRig.paddle2) && bladeBelowSurface(Paddles::paddle2))
-                strokePush(negated(s.*pace.turnSideForce), s.*pace.turnForwardForce,
-                           negated(s.*pace.turnSideMiddleForce));
+                strokePush(forces.side, forces.forward, forces.centreSide);
             return;
         case Course::right:
             if (bladeSquare(paddleRig.paddle1) && bladeBelowSurface(Paddles::paddle1)) {
                 if (pace.rightTurnLeadPush) strokePush(0.0f, fixedLeadForward);
-                strokePush(s.*pace.turnSideForce, s.*pace.turnForwardForce,
-                           s.*pace.turnSideMiddleForce);
+                strokePush(forces.side, forces.forward, forces.centreSide);
             }
             return;
     }
@@ -120,10 +137,11 @@ void rowAtPace(const Pace& pace) {
         if (waitGivenUp(begun)) return;
     }
 
+    const StrokeForces forces = strokeForces(pace, course);
     while (entityAnimActive(ped, clip)) {
         if (strokeEnds(pace, course)) break;
         refreshPaddles();
-        strokeFrame(pace, course);
+        strokeFrame(pace, course, forces);
         scriptWait(0);
     }
     if (!armPoseWait(course == Course::left ? -1 : +1, ArmWindow::reach)) return;

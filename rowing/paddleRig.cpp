@@ -1,8 +1,6 @@
-// The stroke mechanics: paddles, squareness, depth, pushes, the arm pose and the closing clip.
-// Takes the typed natives and the rig's ped; gives the procedures every maneuver's frame uses.
+// The rig itself and the stroke procedures that stay out of line: the arm pose wait, the
+// closing clip and the edge gap. Takes the typed natives; the per-frame ones are in the header.
 #include "rowing/paddleRig.h"
-
-#include <cstring>
 
 #include "bridge/idioms.h"
 #include "bridge/scriptHook.h"
@@ -12,34 +10,11 @@ PaddleRig paddleRig;
 
 namespace {
 
-constexpr float bladeReach = -2.0f;        // blade points lie 2.0 along the paddle's -x
-constexpr float bladeHalfWidth = 0.09f;    // edge points 0.18 apart across the blade
-constexpr double squareGap = 0.1;          // widened gap below this: the blade stands square
-constexpr float waterQueryRise = 10.0f;    // ask for the water from above the blade
-constexpr float leverOffset = 100.0f;
-constexpr int32_t leverPart = 57;
 constexpr float armSideOffset = 0.3f;
 constexpr int32_t rightArmBone = 340;
 constexpr int32_t leftArmBone = 213;
 constexpr double bandLow = 0.55, bandHigh = 0.61, reachLow = 0.7;
 constexpr uint32_t closingClipMs = 100;
-
-// The edge points are stored whole, then measured from where they are stored. Inline in
-// both bladeEdgeGap and bladeSquare, so a gate costs one call, not two.
-inline float edgeGap(Entity paddle) {
-    paddleRig.edgePointA = worldPointOfOffset(paddle, bladeReach, -bladeHalfWidth);
-    paddleRig.edgePointB = worldPointOfOffset(paddle, bladeReach, bladeHalfWidth);
-    const NativeVector& a = paddleRig.edgePointA;
-    const NativeVector& b = paddleRig.edgePointB;
-    return pointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
-}
-
-inline bool bladeWet(Entity paddle) {
-    NativeVector blade = worldPointOfOffset(paddle, bladeReach, 0.0f);
-    float height = 0.0f;
-    waterSurfaceAt(blade.x, blade.y, blade.z + waterQueryRise, 1, &height);
-    return blade.z < height;
-}
 
 float armDistance(int side) {
     float x = side > 0 ? armSideOffset : -armSideOffset;
@@ -56,35 +31,7 @@ bool armInside(float distance, ArmWindow window) {
 
 }  // namespace
 
-void refreshPaddles() {
-    Entity boat = localPlayerBoat();
-    boatPaddles(boat, &paddleRig.paddle2, &paddleRig.paddle1);
-}
-
-float bladeEdgeGap(Entity paddle) { return edgeGap(paddle); }
-
-bool bladeSquare(Entity paddle) { return static_cast<double>(edgeGap(paddle)) < squareGap; }
-
-bool bladeBelowSurface(Paddles which) {
-    if (which == Paddles::paddle1) return bladeWet(paddleRig.paddle1);
-    if (which == Paddles::paddle2) return bladeWet(paddleRig.paddle2);
-    // Both water queries are made before either comparison.
-    NativeVector first = worldPointOfOffset(paddleRig.paddle1, bladeReach, 0.0f);
-    NativeVector second = worldPointOfOffset(paddleRig.paddle2, bladeReach, 0.0f);
-    float firstHeight = 0.0f, secondHeight = 0.0f;
-    waterSurfaceAt(first.x, first.y, first.z + waterQueryRise, 1, &firstHeight);
-    waterSurfaceAt(second.x, second.y, second.z + waterQueryRise, 1, &secondHeight);
-    return first.z < firstHeight || second.z < secondHeight;
-}
-
-void strokePush(float side, float forward) {
-    pushEntity(vehicleOfPed(paddleRig.ped), side, forward, leverOffset, leverPart);
-}
-
-void strokePush(float side, float forward, float centreSide) {
-    strokePush(side, forward);
-    pushEntity(vehicleOfPed(paddleRig.ped), centreSide, 0.0f, 0.0f, 0);
-}
+float bladeEdgeGap(Entity paddle) { return storedEdgeGap(paddle); }
 
 bool armPoseWait(int side, ArmWindow window) {
     if (armInside(armDistance(side), window)) return true;
@@ -103,12 +50,4 @@ void finishManeuver(const char* clip, float boatFloat) {
     scriptWait(closingClipMs);
     endEntityAnim(localPlayerBoat(), boatDictionary, clip);
     endEntityAnim(paddleRig.ped, pedDictionary, clip);
-}
-
-float negated(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    bits ^= 0x80000000u;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }

@@ -2,6 +2,7 @@
 // square, wet blade, pushing the boat, waiting for the arm, and the short closing clip.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "bridge/natives.h"
 
@@ -19,21 +20,82 @@ extern PaddleRig paddleRig;
 enum class Paddles { paddle1, paddle2, bothPaddles };
 enum class ArmWindow { band, reach };
 
+// Where on the paddle the blade is measured, and the lever every stroke pushes on.
+namespace bladeGeometry {
+constexpr float reach = -2.0f;           // blade points lie 2.0 along the paddle's -x
+constexpr float halfWidth = 0.09f;       // edge points 0.18 apart across the blade
+constexpr float waterQueryRise = 10.0f;  // ask for the water from above the blade
+constexpr float leverOffset = 100.0f;
+constexpr int32_t leverPart = 57;
+
+// A gap that, widened to double, is below this stands square.
+constexpr double squareGap = 0.1;
+}  // namespace bladeGeometry
+
+// The procedures a stroke frame calls (paddles, gate, depth, pushes) are inline, like the
+// natives under them: a stroke frame makes a dozen native calls, and as out-of-line
+// functions each would add a call, saved registers and a spill of its float arguments.
+
 // Asks the boat for its paddles; the first out-argument fills paddle2, the second paddle1.
-void refreshPaddles();
+inline void refreshPaddles() {
+    boatPaddles(localPlayerBoat(), &paddleRig.paddle2, &paddleRig.paddle1);
+}
+
+// The edge points are stored whole in the rig, then measured from where they are stored.
+inline float storedEdgeGap(const Entity& paddle) {
+    using namespace bladeGeometry;
+    paddleRig.edgePointA = worldPointOfOffset(paddle, reach, -halfWidth);
+    paddleRig.edgePointB = worldPointOfOffset(paddle, reach, halfWidth);
+    const NativeVector& a = paddleRig.edgePointA;
+    const NativeVector& b = paddleRig.edgePointB;
+    return pointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+}
 
 // Horizontal distance between the blade's two edge points; also stores them in the rig.
 float bladeEdgeGap(Entity paddle);
 
 // A blade is square when its edge gap, widened to double, is below 0.1.
-bool bladeSquare(Entity paddle);
+inline bool bladeSquare(const Entity& paddle) {
+    return static_cast<double>(storedEdgeGap(paddle)) < bladeGeometry::squareGap;
+}
+
+// One blade's depth test: the water is asked for from above the blade's middle point.
+inline bool bladeWet(const Entity& paddle) {
+    using namespace bladeGeometry;
+    NativeVector blade = worldPointOfOffset(paddle, reach, 0.0f);
+    float height = 0.0f;
+    waterSurfaceAt(blade.x, blade.y, blade.z + waterQueryRise, 1, &height);
+    return blade.z < height;
+}
 
 // True when the blade (for bothPaddles, either blade) lies strictly below the water.
-bool bladeBelowSurface(Paddles which);
+inline bool bladeBelowSurface(Paddles which) {
+    using namespace bladeGeometry;
+    if (which == Paddles::paddle1) return bladeWet(paddleRig.paddle1);
+    if (which == Paddles::paddle2) return bladeWet(paddleRig.paddle2);
+    // Both water queries are made before either comparison.
+    NativeVector first = worldPointOfOffset(paddleRig.paddle1, reach, 0.0f);
+    NativeVector second = worldPointOfOffset(paddleRig.paddle2, reach, 0.0f);
+    float firstHeight = 0.0f, secondHeight = 0.0f;
+    waterSurfaceAt(first.x, first.y, first.z + waterQueryRise, 1, &firstHeight);
+    waterSurfaceAt(second.x, second.y, second.z + waterQueryRise, 1, &secondHeight);
+    return first.z < firstHeight || second.z < secondHeight;
+}
 
-// One lever push on the ped's vehicle; the three-value form adds a centre push.
-void strokePush(float side, float forward);
-void strokePush(float side, float forward, float centreSide);
+// One lever push on the ped's vehicle; the three-value form adds a centre push. The forces
+// are taken by reference for the reason pushFloat is: a setting is read as it is pushed.
+inline void strokePush(const float& side, const float& forward) {
+    using namespace bladeGeometry;
+    pushEntity(vehicleOfPed(paddleRig.ped), side, forward, leverOffset, leverPart);
+}
+
+// Too long for the compiler to inline by itself, and out of line it cost about 20 instructions
+// in every frame that pushes: saved registers and the forces spilled and reloaded.
+[[gnu::always_inline]] inline void strokePush(const float& side, const float& forward,
+                                            const float& centreSide) {
+    strokePush(side, forward);
+    pushEntity(vehicleOfPed(paddleRig.ped), centreSide, 0.0f, 0.0f, 0);
+}
 
 // Waits until the ped's arm lies inside the window: side +1 measures bone 340 from 0.3 to
 // the right, side -1 bone 213 from 0.3 to the left. False when the wait was given up.
@@ -43,4 +105,10 @@ bool armPoseWait(int side, ArmWindow window);
 void finishManeuver(const char* clip, float boatFloat);
 
 // The sign bit flipped, as the settings are passed when negated (0.0 goes as -0.0).
-float negated(float value);
+inline float negated(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits ^= 0x80000000u;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
