@@ -1,6 +1,7 @@
 // Answers every native from a seeded, flapping game state or from nowhere at all.
 // Takes the stand-in's native table and name hash; gives ChaosGame.
 #include "simhook/chaosGame.h"
+#include "simhook/floatBits.h"
 
 #include <cfloat>
 #include <cmath>
@@ -55,18 +56,6 @@ const uint32_t models[] = {0x9FD6BA58u, 0xE84E6B74u, 0xF097BC6Cu, 0x12345678u, 0
 
 // The floats the plug-in compares with, as the game could report them exactly.
 const float thresholds[] = {0.1f, 0.55f, 0.58f, 0.61f, 0.7f, 2.0f, 2.1f, 5.0f, 0.0f, 10.0f};
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOf(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 const char* stringSlot(const NativeCall& call, int i) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));

@@ -1,6 +1,7 @@
 // The rule checker: follows each script's passes, stroke frames and waits through its calls.
 // Takes the stand-in's native table; gives RuleChecker and CheckedGame.
 #include "simhook/ruleChecker.h"
+#include "simhook/floatBits.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -34,18 +35,6 @@ constexpr uint32_t waitingFrames = 12;
 constexpr int32_t drainIntervalMs = 1888;
 constexpr int maxSuppressed = 8;
 constexpr int maxBladePoints = 4;
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOf(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // The native table by hash, through a small cache: the checker looks up every call.
 const NativeInfo* lookup(uint64_t hash) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "simhook/nativeTable.h"
+#include "simhook/floatBits.h"
 #include "simhook/scriptedGame.h"
 
 namespace sim {
@@ -43,12 +44,6 @@ std::string stringSlot(const NativeCall& call, int i) {
 void writeOut(const NativeCall& call, int i, uint32_t bits) {
     auto* target = reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(call.slots[i]));
     if (target != nullptr) std::memcpy(target, &bits, sizeof bits);
-}
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 // Only the low half of a result word is the game's; the high half keeps the hook's garbage.

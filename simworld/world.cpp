@@ -1,6 +1,7 @@
 // Answers every native from the world's state at that moment and moves the boat once per frame
 // with the pushes of the frame before. Takes the stand-in's native table; gives World.
 #include "simworld/world.h"
+#include "simhook/floatBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,9 @@
 #include "simworld/portableMath.h"
 
 namespace simworld {
+
+using sim::bitsOf;
+using sim::floatOf;
 
 namespace {
 
@@ -65,12 +69,6 @@ float floatSlot(const sim::NativeCall& call, int i) {
 std::string_view stringSlot(const sim::NativeCall& call, int i) {
     auto* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));
     return text != nullptr ? text : "";
-}
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 void writeOut(const sim::NativeCall& call, int i, uint32_t bits) {
