@@ -1,12 +1,12 @@
 // Answers every native from a seeded, flapping game state or from nowhere at all.
 // Takes the stand-in's native table and name hash; gives ChaosGame.
 #include "simhook/chaosGame.h"
-#include "simhook/floatBits.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 
+#include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
 
 namespace sim {
@@ -57,7 +57,8 @@ const uint32_t models[] = {0x9FD6BA58u, 0xE84E6B74u, 0xF097BC6Cu, 0x12345678u, 0
 // The floats the plug-in compares with, as the game could report them exactly.
 const float thresholds[] = {0.1f, 0.55f, 0.58f, 0.61f, 0.7f, 2.0f, 2.1f, 5.0f, 0.0f, 10.0f};
 
-const char* stringSlot(const NativeCall& call, int i) {
+// The string a slot points at, or null when the slot holds none.
+const char* textSlot(const NativeCall& call, int i) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));
 }
 
@@ -318,7 +319,7 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
             setBool(result, noisy ? chance(0.5) : vehicleGate_);
             break;
         case Native::nameHash: {
-            const char* name = stringSlot(call, 0);
+            const char* name = textSlot(call, 0);
             uint32_t hash = name != nullptr ? hashOfName(name) : 0;
             if (noisy) {
                 // Nothing, anything, or another control's hash.
@@ -340,7 +341,7 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
         case Native::startPedAnim:
             // The game may refuse a start, or play it for a while, from the next frame.
             if (intSlot(0) == ped_ && inBoat_ && !chance(temper_.unwritten)) {
-                const char* clip = stringSlot(call, 2);
+                const char* clip = textSlot(call, 2);
                 int length = 0;
                 for (; clip != nullptr && clip[length] != '\0' && length < clipNameBytes - 1; ++length)
                     pedClip_[length] = clip[length];
@@ -350,13 +351,13 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
             }
             break;
         case Native::endEntityAnim: {
-            const char* clip = stringSlot(call, 2);
+            const char* clip = textSlot(call, 2);
             if (intSlot(0) == ped_ && clip != nullptr && std::strcmp(clip, pedClip_) == 0)
                 pedClip_[0] = '\0';
             break;
         }
         case Native::entityAnimActive: {
-            const char* clip = stringSlot(call, 2);
+            const char* clip = textSlot(call, 2);
             bool playing = false;
             if (intSlot(0) == ped_ && inBoat_ && clip != nullptr) {
                 int known = clipOf(clip);

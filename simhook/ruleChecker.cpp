@@ -1,7 +1,6 @@
 // The rule checker: follows each script's passes, stroke frames and waits through its calls.
 // Takes the stand-in's native table; gives RuleChecker and CheckedGame.
 #include "simhook/ruleChecker.h"
-#include "simhook/floatBits.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
 
 namespace sim {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
-#include "simhook/floatBits.h"
 #include "simhook/scriptedGame.h"
 
 namespace sim {
@@ -22,44 +22,6 @@ constexpr float farAway = 10000.0f;
 constexpr float defaultGap = 0.18f;
 constexpr float defaultBladeHeight = 1.0f;
 constexpr float defaultWater = 0.0f;
-
-int32_t intSlot(const NativeCall& call, int i) {
-    return static_cast<int32_t>(static_cast<uint32_t>(call.slots[i]));
-}
-
-uint32_t hashSlot(const NativeCall& call, int i) { return static_cast<uint32_t>(call.slots[i]); }
-
-float floatSlot(const NativeCall& call, int i) {
-    auto bits = static_cast<uint32_t>(call.slots[i]);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::string stringSlot(const NativeCall& call, int i) {
-    auto* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));
-    return text != nullptr ? text : "";
-}
-
-void writeOut(const NativeCall& call, int i, uint32_t bits) {
-    auto* target = reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(call.slots[i]));
-    if (target != nullptr) std::memcpy(target, &bits, sizeof bits);
-}
-
-// Only the low half of a result word is the game's; the high half keeps the hook's garbage.
-void setLow(uint64_t result[3], int word, uint32_t bits) {
-    result[word] = (result[word] & 0xFFFFFFFF00000000ull) | bits;
-}
-
-void setInt(uint64_t result[3], int32_t value) { setLow(result, 0, static_cast<uint32_t>(value)); }
-void setBool(uint64_t result[3], bool value) { setLow(result, 0, value ? 1u : 0u); }
-void setFloat(uint64_t result[3], float value) { setLow(result, 0, bitsOf(value)); }
-
-void setVector(uint64_t result[3], float x, float y, float z) {
-    setLow(result, 0, bitsOf(x));
-    setLow(result, 1, bitsOf(y));
-    setLow(result, 2, bitsOf(z));
-}
 
 float valueOr(const std::map<int32_t, float>& values, int32_t key, float fallback) {
     auto found = values.find(key);
@@ -112,7 +74,7 @@ void ScriptedGame::answer(const NativeCall& call, uint64_t result[3]) {
             setBool(result, vehicleGate);
             break;
         case Native::nameHash:
-            setInt(result, static_cast<int32_t>(hashOfName(stringSlot(call, 0).c_str())));
+            setInt(result, static_cast<int32_t>(hashOfName(stringSlot(call, 0).data())));
             break;
         case Native::controlHeld:
             setBool(result, heldIn(held, hashSlot(call, 1)));
@@ -135,7 +97,7 @@ void ScriptedGame::answer(const NativeCall& call, uint64_t result[3]) {
                 setBool(result, false);
                 break;
             }
-            std::string clip = stringSlot(call, 2);
+            std::string clip(stringSlot(call, 2));
             bool started = !pedClip.empty() && clip == pedClip && currentFrame > pedClipStartFrame;
             bool runOut = clipFrames > 0 && currentFrame > pedClipStartFrame + clipFrames;
             setBool(result, playing.count(clip) > 0 || (started && !runOut));

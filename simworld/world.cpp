@@ -1,7 +1,6 @@
 // Answers every native from the world's state at that moment and moves the boat once per frame
 // with the pushes of the frame before. Takes the stand-in's native table; gives World.
 #include "simworld/world.h"
-#include "simhook/floatBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
 #include "simworld/portableMath.h"
 
@@ -16,6 +16,16 @@ namespace simworld {
 
 using sim::bitsOf;
 using sim::floatOf;
+using sim::floatSlot;
+using sim::hashSlot;
+using sim::intSlot;
+using sim::setBool;
+using sim::setFloat;
+using sim::setInt;
+using sim::setLow;
+using sim::setVector;
+using sim::stringSlot;
+using sim::writeOut;
 
 namespace {
 
@@ -50,47 +60,10 @@ constexpr float staminaFull = 100.0f;
 constexpr int rightArmBone = 340;
 constexpr int leftArmBone = 213;
 
-int32_t intSlot(const sim::NativeCall& call, int i) {
-    return static_cast<int32_t>(static_cast<uint32_t>(call.slots[i]));
-}
-
-uint32_t hashSlot(const sim::NativeCall& call, int i) {
-    return static_cast<uint32_t>(call.slots[i]);
-}
-
-float floatSlot(const sim::NativeCall& call, int i) {
-    auto bits = static_cast<uint32_t>(call.slots[i]);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// A view, not a copy: most string slots are only compared, several times a frame.
-std::string_view stringSlot(const sim::NativeCall& call, int i) {
-    auto* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));
-    return text != nullptr ? text : "";
-}
-
-void writeOut(const sim::NativeCall& call, int i, uint32_t bits) {
-    auto* target = reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(call.slots[i]));
-    if (target != nullptr) std::memcpy(target, &bits, sizeof bits);
-}
-
-// The game writes only the low half of a result word; the high half keeps what was there.
-void setLow(uint64_t result[3], int word, uint32_t bits) {
-    result[word] = (result[word] & 0xFFFFFFFF00000000ull) | bits;
-}
-void setInt(uint64_t result[3], int32_t value) { setLow(result, 0, static_cast<uint32_t>(value)); }
-void setBool(uint64_t result[3], bool value) { setLow(result, 0, value ? 1u : 0u); }
-void setFloat(uint64_t result[3], double value) {
-    setLow(result, 0, bitsOf(static_cast<float>(value)));
-}
-
+// A point of the world's, in doubles, as the float vector a native returns.
 template <typename P>
-void setVector(uint64_t result[3], const P& p) {
-    setLow(result, 0, bitsOf(static_cast<float>(p.x)));
-    setLow(result, 1, bitsOf(static_cast<float>(p.y)));
-    setLow(result, 2, bitsOf(static_cast<float>(p.z)));
+void setPoint(uint64_t result[3], const P& p) {
+    setVector(result, static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
 }
 
 // One drag step that cannot overshoot zero whatever dt is.
@@ -396,14 +369,14 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
             int32_t entity = intSlot(call, 0);
             double ox = floatSlot(call, 1), oy = floatSlot(call, 2);
             if (entity == riderHandle) {
-                setVector(result, pointOnRider(ox, oy, 0.0));
+                setPoint(result, pointOnRider(ox, oy, 0.0));
             } else if (boatExists_ && (entity == rightPaddleHandle || entity == leftPaddleHandle)) {
-                setVector(result, paddlePoint(entity, ox, oy));
+                setPoint(result, paddlePoint(entity, ox, oy));
             } else if (boatThere) {
                 double s = sine(boat_.heading), c = cosine(boat_.heading);
-                setVector(result, Point{boat_.x + ox * c + oy * s, boat_.y - ox * s + oy * c, 0.0});
+                setPoint(result, Point{boat_.x + ox * c + oy * s, boat_.y - ox * s + oy * c, 0.0});
             } else {
-                setVector(result, Point{0.0, 0.0, 0.0});
+                setPoint(result, Point{0.0, 0.0, 0.0});
             }
             break;
         }
@@ -413,7 +386,7 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
             double dz = static_cast<double>(floatSlot(call, 5)) - floatSlot(call, 2);
             // Last slot 0: measured in the horizontal plane, heights left out.
             if (intSlot(call, 6) == 0) dz = 0.0;
-            setFloat(result, std::sqrt(dx * dx + dy * dy + dz * dz));
+            setFloat(result, static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz)));
             break;
         }
         case sim::Native::pushEntity:
@@ -427,10 +400,10 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
             setBool(result, true);
             break;
         case sim::Native::pedSpeed:
-            setFloat(result, intSlot(call, 0) == riderHandle && seated_ ? speed() : 0.0);
+            setFloat(result, static_cast<float>(intSlot(call, 0) == riderHandle && seated_ ? speed() : 0.0));
             break;
         case sim::Native::boatSpeed:
-            setFloat(result, boatThere ? speed() : 0.0);
+            setFloat(result, static_cast<float>(boatThere ? speed() : 0.0));
             break;
         case sim::Native::boatPaddles:
             if (boatThere) {
@@ -442,21 +415,21 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
         case sim::Native::bonePosition: {
             int bone = intSlot(call, 1);
             if (intSlot(call, 0) != riderHandle)
-                setVector(result, Point{0.0, 0.0, 0.0});
+                setPoint(result, Point{0.0, 0.0, 0.0});
             else if (bone == rightArmBone || bone == leftArmBone)
-                setVector(result, handPosition(bone == rightArmBone ? 1 : -1));
+                setPoint(result, handPosition(bone == rightArmBone ? 1 : -1));
             else
-                setVector(result, riderPosition());
+                setPoint(result, riderPosition());
             break;
         }
         case sim::Native::entityPosition: {
             int32_t entity = intSlot(call, 0);
             if (entity == riderHandle)
-                setVector(result, riderPosition());
+                setPoint(result, riderPosition());
             else if (boatThere)
-                setVector(result, Point{boat_.x, boat_.y, 0.0});
+                setPoint(result, Point{boat_.x, boat_.y, 0.0});
             else
-                setVector(result, Point{0.0, 0.0, 0.0});
+                setPoint(result, Point{0.0, 0.0, 0.0});
             break;
         }
         case sim::Native::adjustPedStamina:

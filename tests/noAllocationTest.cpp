@@ -214,16 +214,25 @@ void allocatingScript() {
 
 void quietScript() {
     for (;;) {
-        // The game keeps the clip's name in a string of its own: its answer allocates.
         startPedAnim(localPlayerPed(), "steer_right_fast_cruise", 1.6f, -1, 1);
         scriptWait(0);
     }
 }
 
+// A game whose every answer allocates, as a game behind the hook may.
+struct AllocatingGame : sim::ScriptedGame {
+    void answer(const sim::NativeCall& call, uint64_t result[3]) override {
+        kept = std::malloc(64);
+        std::free(kept);
+        ScriptedGame::answer(call, result);
+    }
+};
+
 TEST_F(NoAllocation, theCounterSeesAScriptAllocateButNotTheGameOrTheScheduler) {
     sim::ScriptedGame game;
     EXPECT_EQ(countOver(game, 16, 10, allocatingScript), 20);
-    EXPECT_EQ(countOver(game, 16, 10, quietScript), 0);
+    AllocatingGame allocatingGame;
+    EXPECT_EQ(countOver(allocatingGame, 16, 10, quietScript), 0);
     EXPECT_GE(allocationCount::inGameCount, 10);
     EXPECT_GT(allocationCount::schedulerCount, 0);
 }
