@@ -11,12 +11,11 @@ namespace {
 
 struct BackTurnSide {
     const char* clip;
-    Entity PaddleRig::*paddle;
-    Paddles depthPaddle;
+    Entity PaddleRig::*paddle;  // gate and depth test alike
 };
 
-const BackTurnSide rightBackTurn = {"steer_right_cruise", &PaddleRig::paddle1, Paddles::paddle1};
-const BackTurnSide leftBackTurn = {"steer_left_cruise", &PaddleRig::paddle2, Paddles::paddle2};
+const BackTurnSide rightBackTurn = {"steer_right_cruise", &PaddleRig::paddle1};
+const BackTurnSide leftBackTurn = {"steer_left_cruise", &PaddleRig::paddle2};
 
 }  // namespace
 
@@ -50,7 +49,7 @@ void BackwardTurn() {
     // No control is tested here: letting go does not shorten the turn.
     while (entityAnimActive(ped, turn->clip)) {
         refreshPaddles();
-        if (bladeSquare(paddleRig.*turn->paddle) && bladeBelowSurface(turn->depthPaddle))
+        if (bladeSquare(paddleRig.*turn->paddle) && bladeWet(paddleRig.*turn->paddle))
             strokePush(side, 0.0f, centreSide);
         scriptWait(0);
     }

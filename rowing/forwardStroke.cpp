@@ -15,24 +15,20 @@ struct SteeringStroke {
     const char* guardClips[3];
     const char* leadInClip;
     const char* strokeClip;
-    Entity PaddleRig::*paddle;
-    Paddles depthPaddle;
-    bool negateSides;
-    int armSide;
+    Entity PaddleRig::*paddle;  // gate and depth test alike
+    int side;                   // -1 left: side forces negated, left arm; +1 right
 };
 
 const SteeringStroke leftSteering = {
     "INPUT_VEH_MOVE_LEFT_ONLY", {"steer_left", "steer_left_cruise", "brake_right"},
     "steer_left_cruise",        "steer_left",
-    &PaddleRig::paddle2,        Paddles::paddle2,
-    true,                       -1,
+    &PaddleRig::paddle2,        -1,
 };
 
 const SteeringStroke rightSteering = {
     "INPUT_VEH_MOVE_RIGHT_ONLY", {"steer_right", "steer_right_cruise", "brake_left"},
     "steer_right_cruise",        "steer_right",
-    &PaddleRig::paddle1,         Paddles::paddle1,
-    false,                       +1,
+    &PaddleRig::paddle1,         +1,
 };
 
 bool straightStrokeEnds() {
@@ -82,18 +78,18 @@ void steeringStroke(const SteeringStroke& stroke) {
         if (waitGivenUp(begun)) return;
     }
     const RowingSettings& s = rowingSettings;
-    float side = stroke.negateSides ? negated(s.forwardTurnSideForce) : s.forwardTurnSideForce;
-    float centre = stroke.negateSides ? negated(s.forwardTurnSideMiddleForce)
-                                      : s.forwardTurnSideMiddleForce;
+    float sideForce = stroke.side < 0 ? negated(s.forwardTurnSideForce) : s.forwardTurnSideForce;
+    float centre = stroke.side < 0 ? negated(s.forwardTurnSideMiddleForce)
+                                   : s.forwardTurnSideMiddleForce;
     while (entityAnimActive(ped, stroke.strokeClip)) {
         if (!controlHeldByName(stroke.sideControl) || !controlHeldByName("INPUT_VEH_MOVE_UP_ONLY"))
             break;
         refreshPaddles();
-        if (bladeSquare(paddleRig.*stroke.paddle) && bladeBelowSurface(stroke.depthPaddle))
-            strokePush(side, s.forwardTurnForwardForce, centre);
+        if (bladeSquare(paddleRig.*stroke.paddle) && bladeWet(paddleRig.*stroke.paddle))
+            strokePush(sideForce, s.forwardTurnForwardForce, centre);
         scriptWait(0);
     }
-    if (!armPoseWait(stroke.armSide, ArmWindow::band)) return;
+    if (!armPoseWait(stroke.side, ArmWindow::band)) return;
     finishManeuver("brake_left", 1.0f);
 }
 

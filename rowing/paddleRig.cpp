@@ -1,5 +1,5 @@
-// The rig itself and the stroke procedures that stay out of line: the arm pose wait, the
-// closing clip and the edge gap. Takes the typed natives; the per-frame ones are in the header.
+// The rig itself and the stroke procedures that stay out of line: the arm pose wait and the
+// closing clip. Takes the typed natives; the per-frame ones are in the header.
 #include "rowing/paddleRig.h"
 
 #include "bridge/idioms.h"
@@ -30,8 +30,6 @@ bool armInside(float distance, ArmWindow window) {
 }
 
 }  // namespace
-
-float bladeEdgeGap(Entity paddle) { return storedEdgeGap(paddle); }
 
 bool armPoseWait(int side, ArmWindow window) {
     if (armInside(armDistance(side), window)) return true;

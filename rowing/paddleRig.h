@@ -1,8 +1,8 @@
 // PaddleRig and the stroke procedures every maneuver shares: finding the paddles, telling a
 // square, wet blade, pushing the boat, waiting for the arm, and the short closing clip.
 #pragma once
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "bridge/natives.h"
 
@@ -41,8 +41,9 @@ inline void refreshPaddles() {
     boatPaddles(localPlayerBoat(), &paddleRig.paddle2, &paddleRig.paddle1);
 }
 
-// The edge points are stored whole in the rig, then measured from where they are stored.
-inline float storedEdgeGap(const Entity& paddle) {
+// Horizontal distance between the blade's two edge points. The points are stored whole in
+// the rig, then measured from where they are stored.
+inline float bladeEdgeGap(const Entity& paddle) {
     using namespace bladeGeometry;
     paddleRig.edgePointA = worldPointOfOffset(paddle, reach, -halfWidth);
     paddleRig.edgePointB = worldPointOfOffset(paddle, reach, halfWidth);
@@ -51,15 +52,13 @@ inline float storedEdgeGap(const Entity& paddle) {
     return pointDistance(a.x, a.y, a.z, b.x, b.y, b.z);
 }
 
-// Horizontal distance between the blade's two edge points; also stores them in the rig.
-float bladeEdgeGap(Entity paddle);
-
 // A blade is square when its edge gap, widened to double, is below 0.1.
 inline bool bladeSquare(const Entity& paddle) {
-    return static_cast<double>(storedEdgeGap(paddle)) < bladeGeometry::squareGap;
+    return static_cast<double>(bladeEdgeGap(paddle)) < bladeGeometry::squareGap;
 }
 
-// One blade's depth test: the water is asked for from above the blade's middle point.
+// One blade's depth test, bladeBelowSurface of that paddle: the water is asked for from
+// above the blade's middle point.
 inline bool bladeWet(const Entity& paddle) {
     using namespace bladeGeometry;
     NativeVector blade = worldPointOfOffset(paddle, reach, 0.0f);
@@ -106,9 +105,5 @@ void finishManeuver(const char* clip, float boatFloat);
 
 // The sign bit flipped, as the settings are passed when negated (0.0 goes as -0.0).
 inline float negated(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    bits ^= 0x80000000u;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ 0x80000000u);
 }
