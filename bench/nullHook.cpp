@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "bridge/scriptHook.h"
+#include "simhook/gameControls.h"
 
 namespace nullHook {
+
+// Control's bits follow the order of the game's control names.
+static_assert(controlCount == sim::gameControlCount);
 
 namespace {
 
@@ -18,19 +22,6 @@ constexpr int32_t firstPaddleHandle = 31;
 constexpr int32_t secondPaddleHandle = 32;
 constexpr int noClip = -1;
 
-const char* const controlNames[controlCount] = {
-    "INPUT_JUMP",
-    "INPUT_VEH_BOAT_ACCELERATE",
-    "INPUT_VEH_BOAT_BRAKE",
-    "INPUT_VEH_BOAT_TURN_LEFT_ONLY",
-    "INPUT_VEH_BOAT_TURN_LR",
-    "INPUT_VEH_BOAT_TURN_RIGHT_ONLY",
-    "INPUT_VEH_MOVE_DOWN_ONLY",
-    "INPUT_VEH_MOVE_LEFT_ONLY",
-    "INPUT_VEH_MOVE_RIGHT_ONLY",
-    "INPUT_VEH_MOVE_UD",
-    "INPUT_VEH_MOVE_UP_ONLY",
-};
 
 World world;
 Counts tally;
@@ -100,7 +91,7 @@ void reset(const World& newWorld, const char* clip) {
     heldIds = 0;
     for (uint32_t control = 0; control < controlCount; ++control)
         if (world.heldControls & (1u << control))
-            heldIds |= 1ull << nameId(controlNames[control]);
+            heldIds |= 1ull << nameId(sim::gameControls[control]);
     playingClip = clip != nullptr ? nameId(clip) : noClip;
     clipWaitsLeft = world.clipFrames;
 }

@@ -21,4 +21,8 @@ if [ ! -f "$prefix/system.reg" ]; then
         fi' sh "$prefix" "$wine64"
 fi
 [ "${1:-}" = "--init-prefix" ] && exit 0
+# A server that outlives its last program by a few seconds, so that the next short program
+# does not connect to one that is just exiting ("recvmsg: Connection reset by peer"). When a
+# server already runs, this returns at once.
+"$WINESERVER" -p5 2>/dev/null || true
 exec "$wine64" "$@"

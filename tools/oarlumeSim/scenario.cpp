@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "simhook/gameControls.h"
 
 namespace oarlumeSim {
 
@@ -144,19 +147,7 @@ const std::vector<BuiltinScenario> builtins = {
     {"gates", "the two gates closed in turn while the forward control is held", gatesText},
 };
 
-const std::vector<std::string> controls = {
-    "INPUT_JUMP",
-    "INPUT_VEH_BOAT_ACCELERATE",
-    "INPUT_VEH_BOAT_BRAKE",
-    "INPUT_VEH_BOAT_TURN_LEFT_ONLY",
-    "INPUT_VEH_BOAT_TURN_LR",
-    "INPUT_VEH_BOAT_TURN_RIGHT_ONLY",
-    "INPUT_VEH_MOVE_DOWN_ONLY",
-    "INPUT_VEH_MOVE_LEFT_ONLY",
-    "INPUT_VEH_MOVE_RIGHT_ONLY",
-    "INPUT_VEH_MOVE_UD",
-    "INPUT_VEH_MOVE_UP_ONLY",
-};
+const std::vector<std::string> controls(std::begin(sim::gameControls), std::end(sim::gameControls));
 
 // The longest ride a scenario or --seconds may ask for: an hour of game time.
 constexpr double longestRide = 3600.0;
