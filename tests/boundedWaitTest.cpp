@@ -8,8 +8,6 @@
 namespace {
 
 using namespace maneuverTest;
-using Lines = std::vector<std::string>;
-using Controls = std::set<std::string>;
 
 // One wait inside a maneuver and how a run reaches it.
 struct WaitSite {

@@ -10,8 +10,6 @@
 namespace {
 
 using namespace maneuverTest;
-using Lines = std::vector<std::string>;
-using Controls = std::set<std::string>;
 
 constexpr float sculling = 1.0f;
 constexpr float braking = 3.0f;

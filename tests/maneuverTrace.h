@@ -14,6 +14,9 @@
 
 namespace maneuverTest {
 
+using Lines = std::vector<std::string>;
+using Controls = std::set<std::string>;
+
 inline const std::string up = "INPUT_VEH_MOVE_UP_ONLY";
 inline const std::string down = "INPUT_VEH_MOVE_DOWN_ONLY";
 inline const std::string left = "INPUT_VEH_MOVE_LEFT_ONLY";

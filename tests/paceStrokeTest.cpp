@@ -10,8 +10,6 @@
 namespace {
 
 using namespace maneuverTest;
-using Lines = std::vector<std::string>;
-using Controls = std::set<std::string>;
 
 // What differs between the two paces.
 struct Pace {
