@@ -69,9 +69,7 @@ TEST_F(BrakeScullTurnTrace, eachWayTurnsWhileItsControlHoldsThenStopsItsClipAndT
         setBlades({true, true, true, true});
         game.boatSpeed = way.speed;
         Controls held = way.held;
-        game.onFrame = [held](sim::ScriptedGame& g, int frame) {
-            g.held = frame < 3 ? held : Controls{};
-        };
+        holdUntil(held, 3);
         int end = run(turn(way.side));
         std::map<int, Lines> expected = {
             {0, loads() + loads() + startOf(way.clip)},
@@ -229,9 +227,7 @@ TEST_F(BrakeScullTurnTrace, zeroSettingsStillPushWithTheBackwardForceSignFlipped
         setBlades({true, true, true, true});
         game.boatSpeed = way.speed;
         Controls held = way.held;
-        game.onFrame = [held](sim::ScriptedGame& g, int frame) {
-            g.held = frame < 2 ? held : Controls{};
-        };
+        holdUntil(held, 2);
         run(turn(way.side));
         EXPECT_EQ(effectsOf(1), way.zeroPush + wait(0));
     }
@@ -257,9 +253,7 @@ TEST_F(BrakeScullTurnTrace, aStrokeFrameMakesTheseCallsAndNoOthers) {
         setBlades({true, true, true, true});
         game.boatSpeed = way.speed;
         Controls held = way.held;
-        game.onFrame = [held](sim::ScriptedGame& g, int frame) {
-            g.held = frame < 3 ? held : Controls{};
-        };
+        holdUntil(held, 3);
         run(turn(way.side));
         EXPECT_EQ(allCallsOf(2), calls[i]);
     }

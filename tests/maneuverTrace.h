@@ -225,6 +225,13 @@ protected:
         paddleRig.ped = game.ped;
     }
 
+    // The controls are held in every frame before `frame`, and none from then on.
+    void holdUntil(Controls held, int frame) {
+        game.onFrame = [held, frame](sim::ScriptedGame& g, int now) {
+            g.held = now < frame ? held : Controls{};
+        };
+    }
+
     void setBlades(const Blades& blades) {
         game.bladeGap[paddle1Handle] = blades.square1 ? squareGap : flatGap;
         game.bladeGap[paddle2Handle] = blades.square2 ? squareGap : flatGap;

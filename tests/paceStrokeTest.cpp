@@ -89,9 +89,7 @@ TEST_F(PaceStrokeTrace, everyStrokeRowsWhileItsControlsHoldThenClosesWithBrakeRi
             SetUp();
             setBlades({true, true, true, true});
             Controls held = heldFor(p, course);
-            game.onFrame = [held](sim::ScriptedGame& g, int frame) {
-                g.held = frame < 3 ? held : Controls{};
-            };
+            holdUntil(held, 3);
             int end = run(p.stroke);
             Lines push = pushOf(p, course);
             std::map<int, Lines> expected = {
@@ -269,9 +267,7 @@ TEST_F(PaceStrokeTrace, zeroSettingsStillPushSignFlippedOnTheLeftAndTheFastRight
         rowingSettings = {};
         setBlades({true, true, true, true});
         Controls held = heldFor(c.pace, c.course);
-        game.onFrame = [held](sim::ScriptedGame& g, int frame) {
-            g.held = frame < 2 ? held : Controls{};
-        };
+        holdUntil(held, 2);
         run(c.pace.stroke);
         EXPECT_EQ(effectsOf(1), c.push + wait(0));
     }
@@ -314,9 +310,7 @@ TEST_F(PaceStrokeTrace, aStrokeFrameMakesTheseCallsAndNoOthers) {
             SetUp();
             setBlades({true, true, true, true});
             Controls held = heldFor(p, course);
-            game.onFrame = [held](sim::ScriptedGame& g, int frame) {
-                g.held = frame < 3 ? held : Controls{};
-            };
+            holdUntil(held, 3);
             run(p.stroke);
             EXPECT_EQ(allCallsOf(2), calls);
         }
