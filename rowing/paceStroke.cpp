@@ -99,11 +99,11 @@ void strokeFrame(const Pace& pace, Course course, const StrokeForces& forces) {
                 strokePush(0.0f, forces.forward);
             return;
         case Course::left:
-            if (bladeSquare(paddleRig.paddle2) && bladeBelowSurface(Paddles::paddle2))
+            if (bladeSquare(paddleRig.paddle2) && bladeWet(paddleRig.paddle2))
                 strokePush(forces.side, forces.forward, forces.centreSide);
             return;
         case Course::right:
-            if (bladeSquare(paddleRig.paddle1) && bladeBelowSurface(Paddles::paddle1)) {
+            if (bladeSquare(paddleRig.paddle1) && bladeWet(paddleRig.paddle1)) {
                 if (pace.rightTurnLeadPush) strokePush(0.0f, fixedLeadForward);
                 strokePush(forces.side, forces.forward, forces.centreSide);
             }
