@@ -146,6 +146,11 @@ TEST_F(BrakeScullTurnTrace, bothStartsAreRepeatedUntilThePedsClipPlays) {
     };
     EXPECT_EQ(effectsByFrame(), expected);
     EXPECT_EQ(end, 4);
+    // Each pass asks for the boat anew before its boat start.
+    for (int frame : {1, 2})
+        EXPECT_EQ(callsOf(frame, {"localPlayerBoat", "startEntityAnim"}),
+                  (Lines{"localPlayerBoat()", startOf("brake_left")[0]}))
+            << "frame " << frame;
 }
 
 struct ExitCase {

@@ -294,6 +294,16 @@ TEST_F(ForwardStrokeTrace, aLeadInPassRepeatsWholeAndAStrokeWithoutForwardEndsAt
     EXPECT_EQ(effectsByFrame(), expected);
     EXPECT_EQ(end, 23);
     EXPECT_EQ(queriesOf(16), (Lines{left, up}));
+    // Every boat start of every pass asks for the boat anew, the later passes too.
+    const Lines startCalls = {"localPlayerBoat", "startEntityAnim", "startPedAnim"};
+    for (int frame : {0, 8})
+        EXPECT_EQ(callsOf(frame, startCalls),
+                  (Lines{"localPlayerBoat()", leadIn("left")[0], leadIn("left")[1]}))
+            << "frame " << frame;
+    for (int frame : {7, 15})
+        EXPECT_EQ(callsOf(frame, startCalls),
+                  (Lines{strokeStart("left")[0], "localPlayerBoat()", strokeStart("left")[1]}))
+            << "frame " << frame;
 }
 
 struct FullFrameCase {
