@@ -2,11 +2,6 @@
 // Takes the hook's registration functions; gives DllMain.
 #include "plugin/plugin.h"
 
-namespace {
-constexpr uint32_t processDetach = 0;
-constexpr uint32_t processAttach = 1;
-}  // namespace
-
 extern "C" int DllMain(ModuleHandle moduleHandle, uint32_t reason, void* /*reserved*/) {
     if (reason == processAttach) {
         scriptRegister(moduleHandle, mainScript);

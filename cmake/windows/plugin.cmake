@@ -26,7 +26,10 @@ add_library(scriptHookImports INTERFACE)
 target_link_libraries(scriptHookImports INTERFACE ${OARLUME_HOOK_IMPORT_LIB})
 add_dependencies(scriptHookImports scriptHookImportLib)
 
-add_library(Oarlume SHARED ${OARLUME_CORE_SOURCES})
+# The hosts' reset of the plug-in's state is no part of what the game loads.
+set(OARLUME_DLL_SOURCES ${OARLUME_CORE_SOURCES})
+list(FILTER OARLUME_DLL_SOURCES EXCLUDE REGEX "/pluginState\\.cpp$")
+add_library(Oarlume SHARED ${OARLUME_DLL_SOURCES})
 target_include_directories(Oarlume PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(Oarlume PRIVATE -fno-exceptions -fno-rtti)
 target_link_libraries(Oarlume PRIVATE scriptHookImports)
