@@ -9,49 +9,56 @@
 
 namespace {
 
-struct BackTurnSide {
+struct BackTurn {
+    Side side;
+    const char* control;
     const char* clip;
-    Entity PaddleRig::*paddle;  // gate and depth test alike
+    StrokeRule rule;
+    float RowingSettings::*sideForce;
+    float RowingSettings::*centreForce;
 };
 
-const BackTurnSide rightBackTurn = {"steer_right_cruise", &PaddleRig::paddle1};
-const BackTurnSide leftBackTurn = {"steer_left_cruise", &PaddleRig::paddle2};
+// In the order the controls are tested: right first.
+const BackTurn backTurns[] = {
+    {Side::right, "INPUT_VEH_MOVE_RIGHT_ONLY", "steer_right_cruise",
+     steeringRule(Side::right), &RowingSettings::backTurnForceRight,
+     &RowingSettings::backTurnForceRightMiddle},
+    {Side::left, "INPUT_VEH_MOVE_LEFT_ONLY", "steer_left_cruise",
+     steeringRule(Side::left), &RowingSettings::backTurnForceLeft,
+     &RowingSettings::backTurnForceLeftMiddle},
+};
+
+const BackTurn* chosenTurn() {
+    for (const BackTurn& turn : backTurns)
+        if (controlHeldByName(turn.control)) return &turn;
+    return nullptr;
+}
 
 }  // namespace
 
 void BackwardTurn() {
     const Entity ped = paddleRig.ped;
-    const RowingSettings& s = rowingSettings;
-    const BackTurnSide* turn;
-    float side, centreSide;
-    if (controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY")) {
-        turn = &rightBackTurn;
-        side = s.backTurnForceRight;
-        centreSide = s.backTurnForceRightMiddle;
-    } else if (controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY")) {
-        turn = &leftBackTurn;
-        side = negated(s.backTurnForceLeft);
-        centreSide = negated(s.backTurnForceLeftMiddle);
-    } else {
-        return;
-    }
-    if (entityAnimActive(ped, turn->clip)) return;
+    const BackTurn* chosen = chosenTurn();
+    if (chosen == nullptr) return;
+    const BackTurn& turn = *chosen;
+    if (entityAnimActive(ped, turn.clip)) return;
 
     loadDictionaries();
-    startEntityAnim(localPlayerBoat(), turn->clip, 2.0f, 1, 1);
+    startEntityAnim(localPlayerBoat(), turn.clip, 2.0f, 1, 1);
     int32_t begun = waitBegin();
-    while (!entityAnimActive(ped, turn->clip)) {
-        startPedAnim(ped, turn->clip, 1.8f, 1500, 1);
+    while (!entityAnimActive(ped, turn.clip)) {
+        startPedAnim(ped, turn.clip, 1.8f, 1500, 1);
         scriptWait(0);
         if (waitGivenUp(begun)) return;
     }
 
+    const RowingSettings& s = rowingSettings;
+    const StrokeForces forces = {sided(turn.side, s.*turn.sideForce), 0.0f,
+                                 sided(turn.side, s.*turn.centreForce)};
     // No control is tested here: letting go does not shorten the turn.
-    while (entityAnimActive(ped, turn->clip)) {
-        refreshPaddles();
-        if (bladeSquare(paddleRig.*turn->paddle) && bladeWet(paddleRig.*turn->paddle))
-            strokePush(side, 0.0f, centreSide);
+    while (entityAnimActive(ped, turn.clip)) {
+        strokeFrame(turn.rule, forces);
         scriptWait(0);
     }
-    endEntityAnim(localPlayerBoat(), boatDictionary, turn->clip);
+    endEntityAnim(localPlayerBoat(), boatDictionary, turn.clip);
 }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr double settledDistance = 0.1;
 constexpr uint32_t settlePauseMs = 2000;
-constexpr float paceSpeed = 5.0f;
 
 float seatDistance(Entity ped) {
     NativeVector p = entityPosition(ped);
@@ -27,6 +26,7 @@ void settleIntoSeat(Entity ped) {
     float distance = seatDistance(ped);
     while (static_cast<double>(distance) > settledDistance) {
         if (!pedIsInBoat(ped)) break;
+        // Positions taken before the wait, the distance measured after it: keep that order.
         NativeVector p = entityPosition(ped);
         NativeVector v = entityPosition(vehicleOfPed(ped));
         scriptWait(0);

@@ -12,42 +12,55 @@ namespace {
 constexpr double brakeFromSpeed = 2.1;
 constexpr float brakeDownToSpeed = 2.0f;
 
-// One way of turning on one side.
-struct TurnWay {
+// One side of a way of turning: its clip, the control that keeps it going, its blade rule.
+struct TurnSide {
     const char* clip;
-    const char* heldControl;  // the turn goes on while this stays held
-    bool brakes;              // brake way: depth on one paddle, no gate, speed exit
-    Paddles depthPaddle;
+    const char* heldControl;
+    StrokeRule rule;
+};
+
+// Braking or sculling: its two sides, indexed by Side, and its forces.
+struct TurnWay {
+    bool brakes;  // the brake way also ends below brakeDownToSpeed
+    TurnSide sides[2];
     float RowingSettings::*sideForce;
     float RowingSettings::*backwardsForce;
     float RowingSettings::*centreForce;
-    bool negateSides;
 };
 
-// Indexed [brake?][side]. The right brake goes on while "INPUT_VEH_MOVE_RIGHT_ONLY" is held,
-// and the brake way tests paddle2 on the right and paddle1 on the left.
-const TurnWay turnWays[2][2] = {
+// Sculling gates on paddle1 with either blade wet.
+const TurnWay scullWay = {
+    false,
     {
-        {"scull_right", "INPUT_VEH_BOAT_TURN_RIGHT_ONLY", false, Paddles::bothPaddles,
-         &RowingSettings::slowSpeedTurnSideForce, &RowingSettings::slowSpeedBackwardsForce,
-         &RowingSettings::slowSpeedTurnSideMiddleForce, false},
-        {"scull_left", "INPUT_VEH_BOAT_TURN_LEFT_ONLY", false, Paddles::bothPaddles,
-         &RowingSettings::slowSpeedTurnSideForce, &RowingSettings::slowSpeedBackwardsForce,
-         &RowingSettings::slowSpeedTurnSideMiddleForce, true},
+        {"scull_right", "INPUT_VEH_BOAT_TURN_RIGHT_ONLY",
+         {Paddles::paddle1, Paddles::bothPaddles, true, false}},
+        {"scull_left", "INPUT_VEH_BOAT_TURN_LEFT_ONLY",
+         {Paddles::paddle1, Paddles::bothPaddles, true, false}},
     },
-    {
-        {"brake_right", "INPUT_VEH_MOVE_RIGHT_ONLY", true, Paddles::paddle2,
-         &RowingSettings::fastSpeedTurnSideForce, &RowingSettings::fastSpeedBackwardsForce,
-         &RowingSettings::fastSpeedTurnSideMiddleForce, false},
-        {"brake_left", "INPUT_VEH_BOAT_TURN_LEFT_ONLY", true, Paddles::paddle1,
-         &RowingSettings::fastSpeedTurnSideForce, &RowingSettings::fastSpeedBackwardsForce,
-         &RowingSettings::fastSpeedTurnSideMiddleForce, true},
-    },
+    &RowingSettings::slowSpeedTurnSideForce,
+    &RowingSettings::slowSpeedBackwardsForce,
+    &RowingSettings::slowSpeedTurnSideMiddleForce,
 };
 
-bool turnEnds(const TurnWay& way) {
-    if (!controlHeldByName(way.heldControl)) return true;
+// Braking has no gate; its right side tests paddle2, its left paddle1.
+const TurnWay brakeWay = {
+    true,
+    {
+        // Goes on while the steering control is held, not the turn control that chose it.
+        {"brake_right", "INPUT_VEH_MOVE_RIGHT_ONLY",
+         {Paddles::none, Paddles::paddle2, true, false}},
+        {"brake_left", "INPUT_VEH_BOAT_TURN_LEFT_ONLY",
+         {Paddles::none, Paddles::paddle1, true, false}},
+    },
+    &RowingSettings::fastSpeedTurnSideForce,
+    &RowingSettings::fastSpeedBackwardsForce,
+    &RowingSettings::fastSpeedTurnSideMiddleForce,
+};
+
+bool turnEnds(const TurnWay& way, const TurnSide& turn) {
+    if (!controlHeldByName(turn.heldControl)) return true;
     if (way.brakes && boatSpeed(localPlayerBoat()) < brakeDownToSpeed) return true;
+    // The alternative reading, not controlHeld: accelerate ends a turn on this one alone.
     return controlHeldAlt(0, nameHash("INPUT_VEH_BOAT_ACCELERATE"));
 }
 
@@ -65,30 +78,30 @@ void stopTurnClips(const char* clip) {
 
 void BrakeScullTurn(Side side) {
     const Entity ped = paddleRig.ped;
-    bool brakes = static_cast<double>(boatSpeed(localPlayerBoat())) >= brakeFromSpeed;
-    const TurnWay& way = turnWays[brakes ? 1 : 0][side == Side::left ? 1 : 0];
+    const bool brakes = static_cast<double>(boatSpeed(localPlayerBoat())) >= brakeFromSpeed;
+    const TurnWay& way = brakes ? brakeWay : scullWay;
+    const TurnSide& turn = way.sides[static_cast<int>(side)];
     const RowingSettings& s = rowingSettings;
-    float sideForce = way.negateSides ? negated(s.*way.sideForce) : s.*way.sideForce;
-    float forward = negated(s.*way.backwardsForce);
-    float centre = way.negateSides ? negated(s.*way.centreForce) : s.*way.centreForce;
+    // The backward force goes negated on both sides, so it always pushes the boat backwards.
+    const StrokeForces forces = {sided(side, s.*way.sideForce), negated(s.*way.backwardsForce),
+                                 sided(side, s.*way.centreForce)};
 
     loadDictionaries();
-    if (entityAnimActive(ped, way.clip)) return;
+    if (entityAnimActive(ped, turn.clip)) return;
+    // Requested again after the guard, as the turn always has: not a slip to tidy away.
     loadDictionaries();
     int32_t begun = waitBegin();
-    while (!entityAnimActive(ped, way.clip)) {
-        startEntityAnim(localPlayerBoat(), way.clip, 2.0f, 1, 1);
-        startPedAnim(ped, way.clip, 1.8f, -1, 1);
+    while (!entityAnimActive(ped, turn.clip)) {
+        startEntityAnim(localPlayerBoat(), turn.clip, 2.0f, 1, 1);
+        startPedAnim(ped, turn.clip, 1.8f, -1, 1);
         scriptWait(0);
         if (waitGivenUp(begun)) return;
     }
 
-    while (entityAnimActive(ped, way.clip)) {
-        if (turnEnds(way)) break;
-        refreshPaddles();
-        bool gateOpen = way.brakes || bladeSquare(paddleRig.paddle1);
-        if (gateOpen && bladeBelowSurface(way.depthPaddle)) strokePush(sideForce, forward, centre);
+    while (entityAnimActive(ped, turn.clip)) {
+        if (turnEnds(way, turn)) break;
+        strokeFrame(turn.rule, forces);
         scriptWait(0);
     }
-    stopTurnClips(way.clip);
+    stopTurnClips(turn.clip);
 }

@@ -9,26 +9,35 @@
 
 namespace {
 
+// The straight stroke tests paddle1 for square and either blade for depth.
+constexpr StrokeRule straightRule = {Paddles::paddle1, Paddles::bothPaddles, false, false};
+
 // What tells the left steering stroke from the right one.
 struct SteeringStroke {
+    Side side;
     const char* sideControl;
     const char* guardClips[3];
     const char* leadInClip;
     const char* strokeClip;
-    Entity PaddleRig::*paddle;  // gate and depth test alike
-    int side;                   // -1 left: side forces negated, left arm; +1 right
+    StrokeRule rule;
 };
 
 const SteeringStroke leftSteering = {
-    "INPUT_VEH_MOVE_LEFT_ONLY", {"steer_left", "steer_left_cruise", "brake_right"},
-    "steer_left_cruise",        "steer_left",
-    &PaddleRig::paddle2,        -1,
+    Side::left,
+    "INPUT_VEH_MOVE_LEFT_ONLY",
+    {"steer_left", "steer_left_cruise", "brake_right"},
+    "steer_left_cruise",
+    "steer_left",
+    steeringRule(Side::left),
 };
 
 const SteeringStroke rightSteering = {
-    "INPUT_VEH_MOVE_RIGHT_ONLY", {"steer_right", "steer_right_cruise", "brake_left"},
-    "steer_right_cruise",        "steer_right",
-    &PaddleRig::paddle1,         +1,
+    Side::right,
+    "INPUT_VEH_MOVE_RIGHT_ONLY",
+    {"steer_right", "steer_right_cruise", "brake_left"},
+    "steer_right_cruise",
+    "steer_right",
+    steeringRule(Side::right),
 };
 
 bool straightStrokeEnds() {
@@ -48,14 +57,13 @@ bool straightStroke() {
         scriptWait(0);
         if (waitGivenUp(begun)) return false;
     }
+    const StrokeForces forces = {0.0f, rowingSettings.forwardStraightForce, 0.0f};
     while (entityAnimActive(ped, "row")) {
         if (straightStrokeEnds()) break;
-        refreshPaddles();
-        if (bladeSquare(paddleRig.paddle1) && bladeBelowSurface(Paddles::bothPaddles))
-            strokePush(0.0f, rowingSettings.forwardStraightForce);
+        strokeFrame(straightRule, forces);
         scriptWait(0);
     }
-    if (!armPoseWait(+1, ArmWindow::band)) return false;
+    if (!armPoseWait(Side::right, ArmWindow::band)) return false;
     finishManeuver("brake_left", 1.0f);
     return true;
 }
@@ -78,15 +86,13 @@ void steeringStroke(const SteeringStroke& stroke) {
         if (waitGivenUp(begun)) return;
     }
     const RowingSettings& s = rowingSettings;
-    float sideForce = stroke.side < 0 ? negated(s.forwardTurnSideForce) : s.forwardTurnSideForce;
-    float centre = stroke.side < 0 ? negated(s.forwardTurnSideMiddleForce)
-                                   : s.forwardTurnSideMiddleForce;
+    const StrokeForces forces = {sided(stroke.side, s.forwardTurnSideForce),
+                                 s.forwardTurnForwardForce,
+                                 sided(stroke.side, s.forwardTurnSideMiddleForce)};
     while (entityAnimActive(ped, stroke.strokeClip)) {
         if (!controlHeldByName(stroke.sideControl) || !controlHeldByName("INPUT_VEH_MOVE_UP_ONLY"))
             break;
-        refreshPaddles();
-        if (bladeSquare(paddleRig.*stroke.paddle) && bladeWet(paddleRig.*stroke.paddle))
-            strokePush(sideForce, s.forwardTurnForwardForce, centre);
+        strokeFrame(stroke.rule, forces);
         scriptWait(0);
     }
     if (!armPoseWait(stroke.side, ArmWindow::band)) return;

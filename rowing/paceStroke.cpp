@@ -1,150 +1,135 @@
-// FastStroke and CruiseStroke: one procedure for rowing above speed 5.0, driven by a table of
-// what differs between the two paces (control, clips, forces, straight gate, fixed push).
+// FastStroke and CruiseStroke: one procedure for rowing above the pace speed, driven by a table
+// of what differs between the two paces (control, clips, forces, blade rules).
 #include "bridge/idioms.h"
 #include "bridge/scriptHook.h"
 #include "rowing/maneuvers.h"
+#include "rowing/paceClips.h"
 #include "rowing/paddleRig.h"
 #include "rowing/waitBound.h"
 #include "settings/rowingSettings.h"
 
 namespace {
 
+// One course of a pace: straight ahead, or a turn to one side.
+struct PaceCourse {
+    const char* clip;
+    const char* turnControl;  // held to keep turning; null on the straight course
+    Side side;                // the arm that closes the stroke; left turns negate side forces
+    StrokeRule rule;
+};
+
 struct Pace {
     const char* paceControl;
-    const char* straightClip;
-    const char* leftClip;
-    const char* rightClip;
+    PaceCourse courses[3];  // straight, left, right
     float RowingSettings::*straightForce;
     float RowingSettings::*turnForwardForce;
     float RowingSettings::*turnSideForce;
     float RowingSettings::*turnSideMiddleForce;
-    Entity PaddleRig::*straightGatePaddle;
-    bool rightTurnLeadPush;  // the fast right turn first pushes with a fixed forward 2.0
 };
 
-const Pace fastPace = {
+constexpr int straight = 0, left = 1, right = 2;
+
+// The straight course gates on paddle2 at the fast pace and on paddle1 at cruise.
+constexpr Pace fastPace = {
     "INPUT_JUMP",
-    "row_fast",
-    "steer_left_fast",
-    "steer_right_fast",
+    {
+        {fastClips[straight], nullptr, Side::right,
+         {Paddles::paddle2, Paddles::bothPaddles, false, false}},
+        {fastClips[left], "INPUT_VEH_MOVE_LEFT_ONLY", Side::left, steeringRule(Side::left)},
+        // The steering rule, with the fixed forward push first.
+        {fastClips[right], "INPUT_VEH_MOVE_RIGHT_ONLY", Side::right,
+         {Paddles::paddle1, Paddles::paddle1, true, true}},
+    },
     &RowingSettings::veryFastStraightForce,
     &RowingSettings::veryFastTurnForwardForce,
     &RowingSettings::veryFastTurnSideForce,
     &RowingSettings::veryFastTurnSideMiddleForce,
-    &PaddleRig::paddle2,
-    true,
 };
 
-const Pace cruisePace = {
+constexpr Pace cruisePace = {
     "INPUT_VEH_BOAT_ACCELERATE",
-    "row_fast_cruise",
-    "steer_left_fast_cruise",
-    "steer_right_fast_cruise",
+    {
+        {cruiseClips[straight], nullptr, Side::right,
+         {Paddles::paddle1, Paddles::bothPaddles, false, false}},
+        {cruiseClips[left], "INPUT_VEH_MOVE_LEFT_ONLY", Side::left, steeringRule(Side::left)},
+        {cruiseClips[right], "INPUT_VEH_MOVE_RIGHT_ONLY", Side::right, steeringRule(Side::right)},
+    },
     &RowingSettings::cruiseStraightForce,
     &RowingSettings::cruiseTurnForwardForce,
     &RowingSettings::cruiseTurnSideForce,
     &RowingSettings::cruiseTurnSideMiddleForce,
-    &PaddleRig::paddle1,
-    false,
 };
 
-enum class Course { straight, left, right };
-
-constexpr float paceSpeed = 5.0f;
-constexpr float fixedLeadForward = 2.0f;
-
+// Not `<= paceSpeed`: a NaN speed must end the stroke too.
 bool belowPace() { return !(pedSpeed(paddleRig.ped) > paceSpeed); }
 
 // The end tests of the course, in their order; true when the stroke must end this frame.
-bool strokeEnds(const Pace& pace, Course course) {
-    switch (course) {
-        case Course::straight:
-            return !controlHeldByName(pace.paceControl) ||
-                   controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY") || belowPace() ||
-                   controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY");
-        case Course::left:
-            return belowPace() || !controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY");
-        case Course::right:
-            return belowPace() || !controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY");
-    }
-    return true;
+[[gnu::always_inline]] inline bool strokeEnds(const Pace& pace, const PaceCourse& course) {
+    if (course.turnControl != nullptr)
+        return belowPace() || !controlHeldByName(course.turnControl);
+    return !controlHeldByName(pace.paceControl) || controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY") ||
+           belowPace() || controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY");
 }
 
-// The forces of one stroke, read from the settings once as it begins; the left turn's side
-// forces go negated. Held here, each is pushed with a single load in every frame.
-struct StrokeForces {
-    float side;
-    float forward;
-    float centreSide;
-};
-
-StrokeForces strokeForces(const Pace& pace, Course course) {
+StrokeForces strokeForces(const Pace& pace, const PaceCourse& course) {
     const RowingSettings& s = rowingSettings;
-    if (course == Course::straight) return {0.0f, s.*pace.straightForce, 0.0f};
-    StrokeForces forces = {s.*pace.turnSideForce, s.*pace.turnForwardForce,
-                           s.*pace.turnSideMiddleForce};
-    if (course == Course::left) {
-        forces.side = negated(forces.side);
-        forces.centreSide = negated(forces.centreSide);
-    }
-    return forces;
+    if (course.turnControl == nullptr) return {0.0f, s.*pace.straightForce, 0.0f};
+    return {sided(course.side, s.*pace.turnSideForce), s.*pace.turnForwardForce,
+            sided(course.side, s.*pace.turnSideMiddleForce)};
 }
 
-// Gate, depth and pushes of one stroke frame, after the paddles were refreshed.
-void strokeFrame(const Pace& pace, Course course, const StrokeForces& forces) {
-    switch (course) {
-        case Course::straight:
-            if (bladeSquare(paddleRig.*pace.straightGatePaddle) &&
-                bladeBelowSurface(Paddles::bothPaddles))
-                strokePush(0.0f, forces.forward);
-            return;
-        case Course::left:
-            if (bladeSquare(paddleRig.paddle2) && bladeWet(paddleRig.paddle2))
-                strokePush(forces.side, forces.forward, forces.centreSide);
-            return;
-        case Course::right:
-            if (bladeSquare(paddleRig.paddle1) && bladeWet(paddleRig.paddle1)) {
-                if (pace.rightTurnLeadPush) strokePush(0.0f, fixedLeadForward);
-                strokePush(forces.side, forces.forward, forces.centreSide);
-            }
-            return;
-    }
-}
-
-void rowAtPace(const Pace& pace) {
-    const Entity ped = paddleRig.ped;
-    Course course;
-    if (controlHeldByName(pace.paceControl) && !controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY") &&
+// The course the held controls choose, or -1 when they choose none.
+int chosenCourse(const char* paceControl) {
+    if (controlHeldByName(paceControl) && !controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY") &&
         !controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY"))
-        course = Course::straight;
-    else if (controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY"))
-        course = Course::left;
-    else if (controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY"))
-        course = Course::right;
-    else
-        return;
-    const char* clip = course == Course::straight ? pace.straightClip
-                       : course == Course::left   ? pace.leftClip
-                                                  : pace.rightClip;
-    if (entityAnimActive(ped, clip)) return;
+        return straight;
+    if (controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY")) return left;
+    if (controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY")) return right;
+    return -1;
+}
+
+// The stroke frames of one course, until its clip ends or an end test holds.
+[[gnu::always_inline]] inline void strokeLoop(Entity ped, const Pace& pace,
+                                              const PaceCourse& course,
+                                              const StrokeForces& forces) {
+    while (entityAnimActive(ped, course.clip)) {
+        if (strokeEnds(pace, course)) break;
+        strokeFrame(course.rule, forces);
+        scriptWait(0);
+    }
+}
+
+[[gnu::always_inline]] inline void rowAtPace(const Pace& pace) {
+    const Entity ped = paddleRig.ped;
+    const int chosen = chosenCourse(pace.paceControl);
+    if (chosen < 0) return;
+    const PaceCourse& course = pace.courses[chosen];
+    if (entityAnimActive(ped, course.clip)) return;
 
     loadDictionaries();
-    startPedAnim(ped, clip, 1.6f, -1, 1);
-    startEntityAnim(localPlayerBoat(), clip, 2.0f, 0, 0);
+    startPedAnim(ped, course.clip, 1.6f, -1, 1);
+    startEntityAnim(localPlayerBoat(), course.clip, 2.0f, 0, 0);
     int32_t begun = waitBegin();
-    while (!entityAnimActive(ped, clip)) {
+    while (!entityAnimActive(ped, course.clip)) {
         scriptWait(0);
         if (waitGivenUp(begun)) return;
     }
 
+    // One loop per course: with the pace and the course known, each frame's end tests and
+    // blade rule are constants and the frame does nothing but its own tests and pushes.
     const StrokeForces forces = strokeForces(pace, course);
-    while (entityAnimActive(ped, clip)) {
-        if (strokeEnds(pace, course)) break;
-        refreshPaddles();
-        strokeFrame(pace, course, forces);
-        scriptWait(0);
+    switch (chosen) {
+        case straight:
+            strokeLoop(ped, pace, pace.courses[straight], forces);
+            break;
+        case left:
+            strokeLoop(ped, pace, pace.courses[left], forces);
+            break;
+        default:
+            strokeLoop(ped, pace, pace.courses[right], forces);
+            break;
     }
-    if (!armPoseWait(course == Course::left ? -1 : +1, ArmWindow::reach)) return;
+    if (!armPoseWait(course.side, ArmWindow::reach)) return;
     finishManeuver("brake_right", 2.0f);
 }
 

@@ -16,10 +16,11 @@ constexpr int32_t leftArmBone = 213;
 constexpr double bandLow = 0.55, bandHigh = 0.61, reachLow = 0.7;
 constexpr uint32_t closingClipMs = 100;
 
-float armDistance(int side) {
-    float x = side > 0 ? armSideOffset : -armSideOffset;
+float armDistance(Side side) {
+    const bool right = side == Side::right;
+    float x = right ? armSideOffset : -armSideOffset;
     NativeVector sidePoint = worldPointOfOffset(paddleRig.ped, x, 0.0f);
-    NativeVector bone = bonePosition(paddleRig.ped, side > 0 ? rightArmBone : leftArmBone);
+    NativeVector bone = bonePosition(paddleRig.ped, right ? rightArmBone : leftArmBone);
     return pointDistance(sidePoint.x, sidePoint.y, sidePoint.z, bone.x, bone.y, bone.z);
 }
 
@@ -31,7 +32,7 @@ bool armInside(float distance, ArmWindow window) {
 
 }  // namespace
 
-bool armPoseWait(int side, ArmWindow window) {
+bool armPoseWait(Side side, ArmWindow window) {
     if (armInside(armDistance(side), window)) return true;
     int32_t begun = waitBegin();
     for (;;) {

@@ -4,6 +4,7 @@
 
 #include "bridge/idioms.h"
 #include "bridge/scriptHook.h"
+#include "rowing/paceClips.h"
 #include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
 
@@ -12,10 +13,6 @@ namespace {
 constexpr int32_t drainIntervalMs = 1888;  // a drain needs strictly more than this
 constexpr int32_t everyPassFlag = 364;
 constexpr int32_t rowingClipFlag = 139;
-
-const char* const cruiseClips[] = {"row_fast_cruise", "steer_left_fast_cruise",
-                                   "steer_right_fast_cruise"};
-const char* const fastClips[] = {"row_fast", "steer_left_fast", "steer_right_fast"};
 
 bool anyPlaying(Entity ped, const char* const (&clips)[3]) {
     for (const char* clip : clips)

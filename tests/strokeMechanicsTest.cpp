@@ -176,7 +176,7 @@ TEST_F(StrokeMechanicsTest, negatedFlipsOnlyTheSignBit) {
 }
 
 struct ArmCase {
-    int side;
+    Side side;
     ArmWindow window;
     float distance;
     bool inside;
@@ -184,16 +184,16 @@ struct ArmCase {
 
 TEST_F(StrokeMechanicsTest, armPoseWaitReturnsAtOnceInsideItsWindowWithBoundsAsDoubles) {
     const ArmCase cases[] = {
-        {+1, ArmWindow::band, 0.55f, true},  // 0.55000001 >= 0.55
-        {+1, ArmWindow::band, below(0.55f), false},
-        {+1, ArmWindow::band, 0.61f, false},  // 0.61000001 > 0.61
-        {+1, ArmWindow::band, below(0.61f), true},
-        {-1, ArmWindow::band, 0.58f, true},
-        {-1, ArmWindow::band, 0.2f, false},
-        {+1, ArmWindow::reach, 0.7f, false},  // 0.69999999 < 0.7
-        {+1, ArmWindow::reach, above(0.7f), true},
-        {-1, ArmWindow::reach, 5.0f, true},
-        {-1, ArmWindow::reach, 0.58f, false},
+        {Side::right, ArmWindow::band, 0.55f, true},  // 0.55000001 >= 0.55
+        {Side::right, ArmWindow::band, below(0.55f), false},
+        {Side::right, ArmWindow::band, 0.61f, false},  // 0.61000001 > 0.61
+        {Side::right, ArmWindow::band, below(0.61f), true},
+        {Side::left, ArmWindow::band, 0.58f, true},
+        {Side::left, ArmWindow::band, 0.2f, false},
+        {Side::right, ArmWindow::reach, 0.7f, false},  // 0.69999999 < 0.7
+        {Side::right, ArmWindow::reach, above(0.7f), true},
+        {Side::left, ArmWindow::reach, 5.0f, true},
+        {Side::left, ArmWindow::reach, 0.58f, false},
     };
     for (const ArmCase& c : cases) {
         freshCase();
@@ -208,13 +208,13 @@ TEST_F(StrokeMechanicsTest, armPoseWaitReturnsAtOnceInsideItsWindowWithBoundsAsD
         sim::runFrames(3);
         char distance[32];
         std::snprintf(distance, sizeof distance, "%.9g", static_cast<double>(c.distance));
-        std::string label = "side " + std::to_string(c.side) + " distance " + distance;
+        std::string label = std::string(c.side == Side::right ? "right" : "left") + " distance " + distance;
         EXPECT_EQ(returned(), c.inside) << label;
         if (!c.inside) continue;
         EXPECT_TRUE(reached) << label;
         // One measurement and no wait: side point, arm bone, their distance.
-        const std::string x = c.side > 0 ? "0.300000012" : "-0.300000012";
-        const std::string bone = c.side > 0 ? "340" : "213";
+        const std::string x = c.side == Side::right ? "0.300000012" : "-0.300000012";
+        const std::string bone = c.side == Side::right ? "340" : "213";
         std::vector<std::string> lines = allCalls();
         lines.resize(callsBeforeReturn);
         EXPECT_EQ(lines, (std::vector<std::string>{
@@ -231,7 +231,7 @@ TEST_F(StrokeMechanicsTest, armPoseWaitTestsTheDistanceMeasuredBeforeEachWait) {
     int returnedIn = -1;
     bool reached = false;
     startOnMainScript([&] {
-        reached = armPoseWait(+1, ArmWindow::band);
+        reached = armPoseWait(Side::right, ArmWindow::band);
         returnedIn = sim::frame();
     });
     sim::runFrames(8);
@@ -257,7 +257,7 @@ TEST_F(StrokeMechanicsTest, armPoseWaitGivesUpWithinAFrameOfLeavingTheBoat) {
     int returnedIn = -1;
     bool reached = true;
     startOnMainScript([&] {
-        reached = armPoseWait(-1, ArmWindow::reach);
+        reached = armPoseWait(Side::left, ArmWindow::reach);
         returnedIn = sim::frame();
     });
     sim::runFrames(10);
@@ -277,7 +277,7 @@ TEST_F(StrokeMechanicsTest, armPoseWaitGivesUpAfter5000MsOfGameTime) {
     int returnedIn = -1;
     bool reached = true;
     startOnMainScript([&] {
-        reached = armPoseWait(+1, ArmWindow::reach);
+        reached = armPoseWait(Side::right, ArmWindow::reach);
         returnedIn = sim::frame();
     });
     sim::runFrames(8);
