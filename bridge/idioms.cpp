@@ -2,9 +2,6 @@
 // Takes the typed natives; gives the idioms that the rowing and stamina loops share.
 #include "bridge/idioms.h"
 
-const char boatDictionary[] = "veh_boat_paddle@rowboat@centre@in_seat@boat@base";
-const char pedDictionary[] = "veh_boat_paddle@rowboat@centre@in_seat@male@base";
-
 const uint32_t boatModels[3] = {0x9FD6BA58u, 0xE84E6B74u, 0xF097BC6Cu};
 
 void suppressByName(const char* controlName) { suppressControl(0, nameHash(controlName), 0); }

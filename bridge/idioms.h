@@ -1,12 +1,9 @@
-// The short native sequences the loops repeat, the two clip dictionaries and the boat models.
+// The short native sequences the loops repeat, and the boat models.
 // Every control test hashes its name anew; nothing here remembers anything.
 #pragma once
 #include <cstdint>
 
 #include "bridge/natives.h"
-
-extern const char boatDictionary[];
-extern const char pedDictionary[];
 
 // The supported row-boat models, in the order they are tested.
 extern const uint32_t boatModels[3];

@@ -2,7 +2,6 @@
 // and stops, dictionary loads and the stamina change. The per-frame ones are inline in natives.h.
 #include "bridge/natives.h"
 
-#include "bridge/idioms.h"
 #include "bridge/scriptHook.h"
 
 using nativeSlots::pushAddress;

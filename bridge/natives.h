@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bridge/dictionaries.h"
 #include "bridge/scriptHook.h"
 
 using Entity = int32_t;
@@ -151,9 +152,6 @@ void startEntityAnim(Entity entity, const char* clip, float floatParam, int32_t 
 void startPedAnim(Entity ped, const char* clip, float floatParam, int32_t firstIntParam,
                   int32_t secondIntParam);
 void endEntityAnim(Entity entity, const char* dictionary, const char* clip);
-
-// The ped dictionary, pushed by entityAnimActive (defined with the idioms).
-extern const char pedDictionary[];
 
 inline bool entityAnimActive(Entity entity, const char* clip) {
     nativeInit(0xDEE49D5CA6C49148);
