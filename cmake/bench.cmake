@@ -16,7 +16,7 @@ endif()
 # copy, so the per-frame figures are those of the code the game runs.
 add_library(oarlume_core_bench STATIC ${OARLUME_CORE_SOURCES})
 target_include_directories(oarlume_core_bench PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(oarlume_core_bench PRIVATE -O2 -fno-exceptions -fno-rtti)
+target_compile_options(oarlume_core_bench PRIVATE -O2)
 
 add_executable(oarlume-bench-frames
     ${CMAKE_SOURCE_DIR}/bench/frameBench.cpp

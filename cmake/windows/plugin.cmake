@@ -31,7 +31,6 @@ set(OARLUME_DLL_SOURCES ${OARLUME_CORE_SOURCES})
 list(FILTER OARLUME_DLL_SOURCES EXCLUDE REGEX "/pluginState\\.cpp$")
 add_library(Oarlume SHARED ${OARLUME_DLL_SOURCES})
 target_include_directories(Oarlume PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(Oarlume PRIVATE -fno-exceptions -fno-rtti)
 target_link_libraries(Oarlume PRIVATE scriptHookImports)
 # The interface library carries no build order of its own into a link; say it here.
 add_dependencies(Oarlume scriptHookImportLib)
