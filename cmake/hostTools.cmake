@@ -27,6 +27,6 @@ target_compile_definitions(oarlume_tests PRIVATE
     OARLUME_SIM_BINARY="$<TARGET_FILE:oarlume-sim>")
 add_dependencies(oarlume_tests oarlume-sim)
 
-# The tour ride's trace from the Linux build, to compare with the wine run of Oarlume.asi.
+# The scripted ride's trace from the Linux build, to compare with the wine run of Oarlume.asi.
 add_executable(ride-trace ${CMAKE_SOURCE_DIR}/tools/rideTrace.cpp)
-target_link_libraries(ride-trace PRIVATE oarlume_core simhook)
+target_link_libraries(ride-trace PRIVATE harness oarlume_core simhook)

@@ -24,7 +24,7 @@ protected:
 
     // A new case in a loop: a fresh game as well as a fresh hook.
     void freshCase() {
-        game = sim::ScriptedGame{};
+        game = harness::ScriptedGame{};
         SetUp();
     }
 
@@ -180,7 +180,9 @@ TEST_F(BoatControlLoopTest, theSeatSettlesOnceWithPositionsTakenBeforeEachWait) 
     // The ped slides in: 0.3 from the vehicle's origin, then 0.2, then exactly 0.1f (still too
     // far: it widens to more than 0.1), then the next float below it.
     const float distances[] = {0.3f, 0.2f, 0.1f, std::nextafter(0.1f, 0.0f)};
-    game.onFrame = [&](sim::ScriptedGame& g, int frame) { g.seatDistance = distances[std::min(frame, 3)]; };
+    game.onFrame = [&](harness::ScriptedGame& g, int frame) {
+        g.seatDistance = distances[std::min(frame, 3)];
+    };
     startLoop();
     sim::runFrames(130);
 
@@ -219,7 +221,7 @@ TEST_F(BoatControlLoopTest, theSeatSettlesOnceWithPositionsTakenBeforeEachWait) 
 
 TEST_F(BoatControlLoopTest, leavingDuringTheSettlingWaitStillPausesAndTheNextPassForgetsTheSeat) {
     game.seatDistance = 0.6f;
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         g.inBoat = frame < 3 || frame >= 140;
         if (frame >= 140) g.seatDistance = 0.0f;
     };

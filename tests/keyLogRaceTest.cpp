@@ -11,14 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "harness/scriptedGame.h"
+#include "harness/scriptedRide.h"
 #include "plugin/platform.h"
 #include "plugin/plugin.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
-#include "simhook/scriptedGame.h"
 #include "simhook/simHook.h"
-#include "simhook/tourRide.h"
 
 namespace {
 
@@ -63,12 +63,12 @@ struct Sender {
 
 class KeyLogRace : public ::testing::Test {
 protected:
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     int moduleTag = 0;
 
     void SetUp() override {
-        sim::reset(&game, sim::tourRideStepMs, 100000);
-        sim::setUpTourRide(game);
+        sim::reset(&game, harness::scriptedRideStepMs, 100000);
+        harness::setUpScriptedRide(game);
         paddleRig = {};
         seatSettled = false;
         rowingSettings = {};

@@ -217,7 +217,7 @@ class ManeuverTest : public rowingTest::RowingTest {
 protected:
     // Also called again by table tests, for a fresh game per case.
     void SetUp() override {
-        game = sim::ScriptedGame{};
+        game = harness::ScriptedGame{};
         RowingTest::SetUp();
         game.vehicle = vehicleHandle;
         game.firstPaddle = paddle2Handle;
@@ -227,7 +227,7 @@ protected:
 
     // The controls are held in every frame before `frame`, and none from then on.
     void holdUntil(Controls held, int frame) {
-        game.onFrame = [held, frame](sim::ScriptedGame& g, int now) {
+        game.onFrame = [held, frame](harness::ScriptedGame& g, int now) {
             g.held = now < frame ? held : Controls{};
         };
     }
@@ -309,9 +309,9 @@ protected:
     // states one per frame; then the ped's clip stops. Each of those frames must hold the
     // stroke's push lines exactly when the rule lets it push, and otherwise only its wait.
     void expectBladeSweep(const std::function<void()>& body,
-                          const std::function<void(sim::ScriptedGame&)>& hold, int firstFrame,
+                          const std::function<void(harness::ScriptedGame&)>& hold, int firstFrame,
                           BladeRule rule, const std::vector<std::string>& push) {
-        game.onFrame = [this, hold, firstFrame](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [this, hold, firstFrame](harness::ScriptedGame& g, int frame) {
             hold(g);
             int index = frame - firstFrame;
             if (index >= 0 && index < 16) setBlades(bladeCombination(index));

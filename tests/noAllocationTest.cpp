@@ -1,4 +1,4 @@
-// Counts every heap allocation made while plug-in code runs on its script fibers, over the tour
+// Counts every heap allocation made while plug-in code runs on its script fibers, over the scripted
 // ride and chaos runs, and requires none. Replaces the allocator, so it runs without sanitizers.
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <new>
 
 #include "bridge/scriptHook.h"
+#include "harness/chaosGame.h"
+#include "harness/scriptedGame.h"
+#include "harness/scriptedRide.h"
 #include "plugin/plugin.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
-#include "simhook/chaosGame.h"
-#include "simhook/scriptedGame.h"
 #include "simhook/simHook.h"
-#include "simhook/tourRide.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OARLUME_OWN_ALLOCATOR 1
@@ -220,7 +220,7 @@ void quietScript() {
 }
 
 // A game whose every answer allocates, as a game behind the hook may.
-struct AllocatingGame : sim::ScriptedGame {
+struct AllocatingGame : harness::ScriptedGame {
     void answer(const sim::NativeCall& call, uint64_t result[3]) override {
         kept = std::malloc(64);
         std::free(kept);
@@ -229,7 +229,7 @@ struct AllocatingGame : sim::ScriptedGame {
 };
 
 TEST_F(NoAllocation, theCounterSeesAScriptAllocateButNotTheGameOrTheScheduler) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     EXPECT_EQ(countOver(game, 16, 10, allocatingScript), 20);
     AllocatingGame allocatingGame;
     EXPECT_EQ(countOver(allocatingGame, 16, 10, quietScript), 0);
@@ -237,22 +237,24 @@ TEST_F(NoAllocation, theCounterSeesAScriptAllocateButNotTheGameOrTheScheduler) {
     EXPECT_GT(allocationCount::schedulerCount, 0);
 }
 
-TEST_F(NoAllocation, thePluginAllocatesNothingOnItsFibersOverTheTourAndChaos) {
-    sim::ScriptedGame tour;
+TEST_F(NoAllocation, thePluginAllocatesNothingOnItsFibersOverTheScriptedRideAndChaos) {
+    harness::ScriptedGame scripted;
     rowingSettings = {};
     rowingSettings.disableWreckedSinking = true;
     rowingSettings.veryFastStaminaDrain = 0.5f;
-    sim::setUpTourRide(tour);
-    EXPECT_EQ(countOver(tour, sim::tourRideStepMs, sim::tourRideFrames), 0) << "over the tour ride";
+    harness::setUpScriptedRide(scripted);
+    EXPECT_EQ(countOver(scripted, harness::scriptedRideStepMs, harness::scriptedRideFrames), 0)
+        << "over the scripted ride";
 
     long frames = 0;
     for (uint64_t seed = 1; seed <= 16; ++seed) {
-        sim::ChaosGame chaos(seed);
+        harness::ChaosGame chaos(seed);
         EXPECT_EQ(countOver(chaos, chaos.temper().frameStepMs, 5000), 0) << "chaos seed " << seed;
         frames += 5000;
     }
-    std::printf("no allocation: %d tour frames and %ld chaos frames, 0 allocations on the fibers\n",
-                sim::tourRideFrames, frames);
+    std::printf("no allocation: %d scripted-ride frames and %ld chaos frames, 0 allocations on "
+                "the fibers\n",
+                harness::scriptedRideFrames, frames);
 }
 #else
 TEST(NoAllocation, runsWithoutSanitizers) {

@@ -1,8 +1,10 @@
-// The tour ride: a timeline of held controls and seat events, with blades and arm moving in
+// The scripted ride: a timeline of held controls and seat events, with blades and arm moving in
 // the rhythm of the clip that plays on the rider. Portable, so wine replays it exactly.
-#include "simhook/tourRide.h"
+#include "harness/scriptedRide.h"
 
-namespace sim {
+namespace harness {
+
+using namespace sim;
 
 namespace {
 
@@ -14,7 +16,7 @@ struct Leg {
 };
 
 // Each leg holds its controls until the next leg begins.
-const Leg tourLegs[] = {
+const Leg rideLegs[] = {
     {0, {}, 0.0f, 0.0f},
     {220, {"INPUT_VEH_MOVE_UP_ONLY"}, 3.0f, 1.5f},
     {520, {"INPUT_VEH_MOVE_UP_ONLY", "INPUT_VEH_MOVE_LEFT_ONLY"}, 3.0f, 1.5f},
@@ -36,8 +38,8 @@ const Leg tourLegs[] = {
 };
 
 const Leg& legAt(int frame) {
-    const Leg* current = &tourLegs[0];
-    for (const Leg& leg : tourLegs)
+    const Leg* current = &rideLegs[0];
+    for (const Leg& leg : rideLegs)
         if (leg.fromFrame <= frame) current = &leg;
     return *current;
 }
@@ -77,9 +79,9 @@ void rideFrame(ScriptedGame& game, int frame) {
 
 }  // namespace
 
-void setUpTourRide(ScriptedGame& game) {
+void setUpScriptedRide(ScriptedGame& game) {
     game.clipFrames = 72;
     game.onFrame = rideFrame;
 }
 
-}  // namespace sim
+}  // namespace harness

@@ -8,7 +8,7 @@
 
 #include "simhook/simHook.h"
 
-namespace sim {
+namespace harness {
 
 // What a checked run went through, so a test can tell that the rules had something to bite on.
 struct RuleFigures {
@@ -77,8 +77,8 @@ public:
     void seatTruth(bool seated);
     // After the game answered. outBefore: the 32 bits behind each out-pointer slot before the
     // game answered; the checker reads them again now.
-    void observe(int script, const NativeCall& call, const uint64_t result[3],
-                 const uint32_t outBefore[maxSlots]);
+    void observe(int script, const sim::NativeCall& call, const uint64_t result[3],
+                 const uint32_t outBefore[sim::maxSlots]);
 
     const RuleBreak& firstBreak() const { return break_; }
     const RuleFigures& figures() const { return figures_; }
@@ -97,11 +97,11 @@ private:
 
     void fail(int script, const std::string& what);
     void closePass(bool mainScript);
-    void mainCall(int index, const NativeCall& call, uint32_t answer, const uint64_t result[3],
-                  const uint32_t outBefore[maxSlots]);
-    void staminaCall(int index, const NativeCall& call, uint32_t answer);
-    bool controlCall(Script& script, Pass& pass, const NativeCall& call, uint32_t answer);
-    void gateCall(Pass& pass, const NativeCall& call, uint32_t answer, int run);
+    void mainCall(int index, const sim::NativeCall& call, uint32_t answer, const uint64_t result[3],
+                  const uint32_t outBefore[sim::maxSlots]);
+    void staminaCall(int index, const sim::NativeCall& call, uint32_t answer);
+    bool controlCall(Script& script, Pass& pass, const sim::NativeCall& call, uint32_t answer);
+    void gateCall(Pass& pass, const sim::NativeCall& call, uint32_t answer, int run);
 
     float mediumDrain_;
     float veryFastDrain_;
@@ -141,21 +141,21 @@ private:
 
 // Wraps a game for a checker: passes every call on, then shows it to the checker together with
 // the calling script, told apart by the stack each script's fiber runs on.
-class CheckedGame : public Game {
+class CheckedGame : public sim::Game {
 public:
     // seated, when given, tells the truth about the seat for RuleChecker::seatTruth.
-    CheckedGame(Game& inner, RuleChecker& checker, bool (*seated)(const Game&) = nullptr)
+    CheckedGame(sim::Game& inner, RuleChecker& checker, bool (*seated)(const sim::Game&) = nullptr)
         : inner_(inner), checker_(checker), seated_(seated) {}
     void beginFrame(int frame, uint32_t schedulerMs) override;
-    void answer(const NativeCall& call, uint64_t result[3]) override;
+    void answer(const sim::NativeCall& call, uint64_t result[3]) override;
 
 private:
     int scriptOfStack(uintptr_t at);
 
-    Game& inner_;
+    sim::Game& inner_;
     RuleChecker& checker_;
-    bool (*seated_)(const Game&);
+    bool (*seated_)(const sim::Game&);
     std::vector<uintptr_t> stacks_;  // a stack address seen from each script, first come first
 };
 
-}  // namespace sim
+}  // namespace harness

@@ -1,6 +1,6 @@
 // Answers every native from a seeded, flapping game state or from nowhere at all.
 // Takes the stand-in's native table and name hash; gives ChaosGame.
-#include "simhook/chaosGame.h"
+#include "harness/chaosGame.h"
 
 #include <cfloat>
 #include <cmath>
@@ -9,7 +9,9 @@
 #include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
 
-namespace sim {
+namespace harness {
+
+using namespace sim;
 
 namespace {
 
@@ -428,4 +430,4 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
     }
 }
 
-}  // namespace sim
+}  // namespace harness

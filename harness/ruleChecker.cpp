@@ -1,6 +1,6 @@
 // The rule checker: follows each script's passes, stroke frames and waits through its calls.
 // Takes the stand-in's native table; gives RuleChecker and CheckedGame.
-#include "simhook/ruleChecker.h"
+#include "harness/ruleChecker.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -12,7 +12,9 @@
 #include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
 
-namespace sim {
+namespace harness {
+
+using namespace sim;
 
 namespace {
 
@@ -694,4 +696,4 @@ void CheckedGame::answer(const NativeCall& call, uint64_t result[3]) {
     checker_.observe(script, call, result, before);
 }
 
-}  // namespace sim
+}  // namespace harness
