@@ -215,8 +215,9 @@ void RuleChecker::seatTruth(bool seated) {
     truthSeated_ = seated;
 }
 
-void RuleChecker::observe(int script, const NativeCall& call, const uint64_t result[3],
+void RuleChecker::observe(const NativeCall& call, const uint64_t result[3],
                           const uint32_t outBefore[maxSlots]) {
+    const int script = call.script;
     const NativeInfo* info = lookup(call.hash);
     if (info == nullptr) return;
     ++figures_.calls;
@@ -666,25 +667,7 @@ void CheckedGame::beginFrame(int frame, uint32_t schedulerMs) {
     if (seated_ != nullptr) checker_.seatTruth(seated_(inner_));
 }
 
-int CheckedGame::scriptOfStack(uintptr_t at) {
-    // Each script runs on a fiber stack of its own; calls come from a few KB of depth at most.
-    constexpr uintptr_t sameStack = 32 * 1024;
-    int nearest = -1;
-    uintptr_t nearestGap = 0;
-    for (std::size_t i = 0; i < stacks_.size(); ++i) {
-        uintptr_t gap = at > stacks_[i] ? at - stacks_[i] : stacks_[i] - at;
-        if (nearest < 0 || gap < nearestGap) {
-            nearest = static_cast<int>(i);
-            nearestGap = gap;
-        }
-    }
-    if (nearest >= 0 && nearestGap < sameStack) return nearest;
-    stacks_.push_back(at);
-    return static_cast<int>(stacks_.size()) - 1;
-}
-
 void CheckedGame::answer(const NativeCall& call, uint64_t result[3]) {
-    const int script = scriptOfStack(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
     uint32_t before[maxSlots] = {};
     const NativeInfo* info = lookup(call.hash);
     if (info != nullptr)
@@ -693,7 +676,7 @@ void CheckedGame::answer(const NativeCall& call, uint64_t result[3]) {
                 std::memcpy(&before[i], reinterpret_cast<const void*>(static_cast<uintptr_t>(call.slots[i])),
                             sizeof before[i]);
     inner_.answer(call, result);
-    checker_.observe(script, call, result, before);
+    checker_.observe(call, result, before);
 }
 
 }  // namespace harness

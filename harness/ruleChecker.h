@@ -62,7 +62,7 @@ struct RuleBreak {
 class RuleChecker {
 public:
     // The two drain settings, for the amounts the stamina script must take; the scripts' index
-    // in order of first appearance (-1 when absent).
+    // as the hook numbers them, in order of registration (-1 when absent).
     RuleChecker(float mediumDrain, float veryFastDrain, int mainScript = 0,
                 int staminaScript = 1);
     ~RuleChecker();
@@ -75,9 +75,9 @@ public:
     // game time (the game's own, which its answers report between jumps), however it was
     // holding the main script (a stroke, a wait, the seat-settling pause).
     void seatTruth(bool seated);
-    // After the game answered. outBefore: the 32 bits behind each out-pointer slot before the
-    // game answered; the checker reads them again now.
-    void observe(int script, const sim::NativeCall& call, const uint64_t result[3],
+    // After the game answered a call of call.script. outBefore: the 32 bits behind each
+    // out-pointer slot before the game answered; the checker reads them again now.
+    void observe(const sim::NativeCall& call, const uint64_t result[3],
                  const uint32_t outBefore[sim::maxSlots]);
 
     const RuleBreak& firstBreak() const { return break_; }
@@ -139,8 +139,8 @@ private:
     int32_t lastDrainCheck_ = 0;
 };
 
-// Wraps a game for a checker: passes every call on, then shows it to the checker together with
-// the calling script, told apart by the stack each script's fiber runs on.
+// Wraps a game for a checker: passes every call on, then shows it with its answer to the
+// checker.
 class CheckedGame : public sim::Game {
 public:
     // seated, when given, tells the truth about the seat for RuleChecker::seatTruth.
@@ -150,12 +150,9 @@ public:
     void answer(const sim::NativeCall& call, uint64_t result[3]) override;
 
 private:
-    int scriptOfStack(uintptr_t at);
-
     sim::Game& inner_;
     RuleChecker& checker_;
     bool (*seated_)(const sim::Game&);
-    std::vector<uintptr_t> stacks_;  // a stack address seen from each script, first come first
 };
 
 }  // namespace harness

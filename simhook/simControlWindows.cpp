@@ -53,7 +53,7 @@ int simTraceEntry(std::size_t index, const char** name, int* frame, int* script,
     const sim::TraceEntry& entry = trace[index];
     *name = entry.call.name;
     *frame = entry.frame;
-    *script = entry.script;
+    *script = entry.call.script;
     *slotCount = entry.call.slotCount;
     std::memcpy(slots, entry.call.slots, sizeof entry.call.slots);
     return 1;

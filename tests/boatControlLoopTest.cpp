@@ -34,7 +34,7 @@ protected:
     static std::vector<std::string> frameCalls(int frame) {
         std::vector<std::string> lines;
         for (const sim::TraceEntry& entry : sim::trace())
-            if (entry.frame == frame && entry.script >= 0) lines.push_back(sim::formatCall(entry.call));
+            if (entry.frame == frame && entry.call.script >= 0) lines.push_back(sim::formatCall(entry.call));
         return lines;
     }
 
@@ -42,7 +42,7 @@ protected:
     static std::vector<std::string> controlCalls(int frame) {
         std::vector<std::string> lines;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script < 0) continue;
+            if (entry.frame != frame || entry.call.script < 0) continue;
             std::string name = entry.call.name;
             std::string control = sim::formatCall(entry.call);
             if (name == "controlHeld")

@@ -262,13 +262,13 @@ protected:
         std::size_t end = trace.size();
         if (returned())
             for (std::size_t i = trace.size(); i-- > 0;)
-                if (trace[i].script == 0 && std::string(trace[i].call.name) == "scriptWait") {
+                if (trace[i].call.script == 0 && std::string(trace[i].call.name) == "scriptWait") {
                     end = i;
                     break;
                 }
         std::map<int, std::vector<std::string>> frames;
         for (std::size_t i = 0; i < end; ++i)
-            if (trace[i].script == 0 && isEffect(trace[i].call.name))
+            if (trace[i].call.script == 0 && isEffect(trace[i].call.name))
                 frames[trace[i].frame].push_back(sim::formatCall(trace[i].call));
         return frames;
     }
@@ -292,7 +292,7 @@ protected:
     std::vector<std::string> queriesOf(int frame) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script != 0) continue;
+            if (entry.frame != frame || entry.call.script != 0) continue;
             std::string name = entry.call.name;
             std::string text = sim::formatCall(entry.call);
             if (name == "controlHeld")
@@ -330,7 +330,7 @@ protected:
     std::vector<std::string> clipTestsOf(int frame) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script != 0) continue;
+            if (entry.frame != frame || entry.call.script != 0) continue;
             if (std::string(entry.call.name) != "entityAnimActive") continue;
             std::string text = sim::formatCall(entry.call);
             std::size_t clipAt = text.find("\", \"") + 4;
@@ -343,7 +343,7 @@ protected:
     std::vector<std::string> allCallsOf(int frame) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace())
-            if (entry.frame == frame && entry.script == 0)
+            if (entry.frame == frame && entry.call.script == 0)
                 out.push_back(sim::formatCall(entry.call));
         return out;
     }
@@ -352,7 +352,7 @@ protected:
     std::vector<std::string> callsOf(int frame, const std::vector<std::string>& names) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script != 0) continue;
+            if (entry.frame != frame || entry.call.script != 0) continue;
             for (const std::string& name : names)
                 if (name == entry.call.name) out.push_back(sim::formatCall(entry.call));
         }

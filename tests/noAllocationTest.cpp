@@ -30,7 +30,7 @@
 #include <pthread.h>
 
 // Every allocation goes through these and on to glibc's own allocator. One counts while it is
-// armed, on the main thread, off the thread's own stack (so on a script's fiber) and outside
+// armed, on the main thread, while the hook runs a script (so on a script's fiber) and outside
 // the game's answer: that is plug-in code, or the hook's call path, which allocates nothing
 // while the trace is not recording.
 extern "C" {
@@ -44,33 +44,16 @@ void __libc_free(void* pointer);
 namespace allocationCount {
 bool armed = false;
 thread_local bool inGame = false;
-pthread_t mainThread;
-uintptr_t mainStackLow = 0;
-uintptr_t mainStackHigh = 0;
+pthread_t mainThread = pthread_self();
 long counted = 0;
 long inGameCount = 0;     // not counted: the game's answers
-long schedulerCount = 0;  // not counted: the stand-in on the thread's own stack
-
-// Learns the main thread's stack; called before arming, since it allocates itself.
-void learnMainStack() {
-    mainThread = pthread_self();
-    pthread_attr_t attributes;
-    void* low = nullptr;
-    std::size_t size = 0;
-    if (pthread_getattr_np(mainThread, &attributes) == 0) {
-        pthread_attr_getstack(&attributes, &low, &size);
-        pthread_attr_destroy(&attributes);
-    }
-    mainStackLow = reinterpret_cast<uintptr_t>(low);
-    mainStackHigh = mainStackLow + size;
-}
+long schedulerCount = 0;  // not counted: the stand-in between scripts
 
 inline void note() {
     if (!armed || !pthread_equal(pthread_self(), mainThread)) return;
-    auto at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     if (inGame)
         ++inGameCount;
-    else if (at >= mainStackLow && at < mainStackHigh)
+    else if (sim::currentScript() < 0)
         ++schedulerCount;
     else
         ++counted;
@@ -170,7 +153,6 @@ struct CountingGame : sim::Game {
 
 class NoAllocation : public ::testing::Test {
 protected:
-    void SetUp() override { allocationCount::learnMainStack(); }
     void TearDown() override {
         allocationCount::armed = false;
         sim::reset(nullptr);

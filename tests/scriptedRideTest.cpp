@@ -109,18 +109,18 @@ TEST_F(ScriptedRideTest, bothScriptsKeepTheControlsSuppressedInEverySeatedFrameW
     bool afterSettlingWait = false;
     for (const sim::TraceEntry& entry : sim::trace()) {
         std::string name = entry.call.name;
-        if (entry.script == 0 && afterSettlingWait) {
+        if (entry.call.script == 0 && afterSettlingWait) {
             settledFrom = entry.frame;
             afterSettlingWait = false;
         }
-        if (entry.script == 0 && name == "scriptWait" && entry.call.slots[0] == 2000 &&
+        if (entry.call.script == 0 && name == "scriptWait" && entry.call.slots[0] == 2000 &&
             settledFrom < 0)
             afterSettlingWait = true;
-        if (entry.script == 0 && name == "localPlayerPed") passBegins[entry.frame] = true;
+        if (entry.call.script == 0 && name == "localPlayerPed") passBegins[entry.frame] = true;
         if (name != "suppressControl") continue;
         std::string line = sim::formatCall(entry.call);
         std::string control = line.substr(19, line.size() - 23);
-        (entry.script == 0 ? mainOff : staminaOff)[entry.frame].push_back(control);
+        (entry.call.script == 0 ? mainOff : staminaOff)[entry.frame].push_back(control);
     }
     ASSERT_GT(settledFrom, 0) << "the seat never settled";
 

@@ -34,7 +34,7 @@ protected:
     static std::vector<std::string> frameCalls(int frame, const std::vector<std::string>& only = {}) {
         std::vector<std::string> lines;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script < 0) continue;
+            if (entry.frame != frame || entry.call.script < 0) continue;
             bool wanted = only.empty();
             for (const std::string& name : only) wanted = wanted || name == entry.call.name;
             if (wanted) lines.push_back(sim::formatCall(entry.call));
