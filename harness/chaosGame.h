@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "harness/catalogue.h"
 #include "simhook/simHook.h"
 
 namespace harness {
@@ -79,9 +80,9 @@ private:
     bool stateGate_ = false;
     bool vehicleGate_ = false;
     uint32_t model_ = 0;
-    uint32_t held_ = 0;     // one bit per control of the game's control list
-    uint32_t heldAlt_ = 0;
-    uint32_t phantomClips_ = 0;  // clips reported playing whatever was started
+    ControlSet held_;
+    ControlSet heldAlt_;
+    uint32_t phantomClips_ = 0;  // bit i: clipAt(i) reports playing whatever was started
     float pedSpeed_ = 0;
     float boatSpeed_ = 0;
     float seatGap_ = 0;  // how far the seated ped is from the vehicle's origin

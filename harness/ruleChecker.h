@@ -50,8 +50,9 @@ struct RuleBreak {
 //   clips) without a new pass, a stroke frame or a step of the seat-settling wait;
 // - a push comes in a stroke frame (after refreshPaddles, in the same run) in which a blade
 //   edge gap, widened to double, was below 0.1 (brake strokes have no gate: their frame's
-//   clip is "brake_left" or "brake_right") and a blade point lay below the height that its
-//   water query left (set to 0.0 before the query), on the vehicle the ped was just found in;
+//   clip is one of the catalogue's brake clips) and a blade point lay below the height that
+//   its water query left (set to 0.0 before the query), on the vehicle the ped was just found
+//   in;
 // - a pass suppresses the game's boat controls only when its gates are open, and then
 //   exactly the list that the answers to its backing-control tests call for;
 // - the stamina script raises flag 139 exactly when a fast or cruise clip answered playing,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bridge/scriptHook.h"
+#include "harness/catalogue.h"
 #include "rowingFixture.h"
 
 namespace maneuverTest {
@@ -17,18 +18,19 @@ namespace maneuverTest {
 using Lines = std::vector<std::string>;
 using Controls = std::set<std::string>;
 
-inline const std::string up = "INPUT_VEH_MOVE_UP_ONLY";
-inline const std::string down = "INPUT_VEH_MOVE_DOWN_ONLY";
-inline const std::string left = "INPUT_VEH_MOVE_LEFT_ONLY";
-inline const std::string right = "INPUT_VEH_MOVE_RIGHT_ONLY";
-inline const std::string jump = "INPUT_JUMP";
-inline const std::string accel = "INPUT_VEH_BOAT_ACCELERATE";
-inline const std::string brake = "INPUT_VEH_BOAT_BRAKE";
-inline const std::string turnLeft = "INPUT_VEH_BOAT_TURN_LEFT_ONLY";
-inline const std::string turnRight = "INPUT_VEH_BOAT_TURN_RIGHT_ONLY";
+using harness::Control;
+inline const std::string up = harness::nameOf(Control::MoveUpOnly);
+inline const std::string down = harness::nameOf(Control::MoveDownOnly);
+inline const std::string left = harness::nameOf(Control::MoveLeftOnly);
+inline const std::string right = harness::nameOf(Control::MoveRightOnly);
+inline const std::string jump = harness::nameOf(Control::Jump);
+inline const std::string accel = harness::nameOf(Control::BoatAccelerate);
+inline const std::string brake = harness::nameOf(Control::BoatBrake);
+inline const std::string turnLeft = harness::nameOf(Control::BoatTurnLeftOnly);
+inline const std::string turnRight = harness::nameOf(Control::BoatTurnRightOnly);
 
-inline const std::string boatDict = "veh_boat_paddle@rowboat@centre@in_seat@boat@base";
-inline const std::string pedDict = "veh_boat_paddle@rowboat@centre@in_seat@male@base";
+inline const std::string boatDict = harness::boatDictionary;
+inline const std::string pedDict = harness::riderDictionary;
 
 // The handles the fixture's game answers; boat and vehicle differ so a push on the wrong one
 // shows. boatPaddles writes firstPaddle into paddle2 and secondPaddle into paddle1.
