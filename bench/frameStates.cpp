@@ -7,9 +7,11 @@
 
 #include "bench/nullHook.h"
 #include "harness/catalogue.h"
+#include "plugin/plugin.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/maneuvers.h"
 #include "rowing/paddleRig.h"
+#include "settings/rowingSettings.h"
 #include "stamina/staminaDrain.h"
 
 using harness::Control;
@@ -52,7 +54,9 @@ constexpr uint32_t benchStartMs = 100000;  // the null back end's game time afte
 void prepareFrames(FrameState state, int frames) {
     nullHook::World world;
     const char* clip = nullptr;
-    paddleRig = {};
+    // The plug-in as loaded with the shipped settings, then past its first pass: seated.
+    static const RowingSettings shipped = readRowingSettings(OARLUME_SOURCE_DIR "/Oarlume.ini");
+    resetPluginState(shipped);
     paddleRig.ped = 11;
     seatSettled = true;
     world.clipFrames = INT_MAX;

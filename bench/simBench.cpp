@@ -6,8 +6,8 @@
 #include <streambuf>
 #include <string>
 
+#include "harness/pluginLoad.h"
 #include "harness/scriptedRide.h"
-#include "plugin/plugin.h"
 #include "settings/rowingSettings.h"
 #include "simhook/fiber.h"
 #include "simhook/simHook.h"
@@ -18,21 +18,19 @@ namespace {
 
 const char shippedIni[] = OARLUME_SOURCE_DIR "/Oarlume.ini";
 
-char moduleToken;
-
 // The stand-in's scripted ride, as the trace tests ride it: plug-in loaded, 3000 frames,
 // unloaded. Recording on is how every trace test runs.
 void scriptedRide(benchmark::State& bench, bool recording) {
-    rowingSettings = readRowingSettings(shippedIni);
+    const RowingSettings settings = readRowingSettings(shippedIni);
     uint64_t frames = 0;
     for (auto _ : bench) {
         harness::ScriptedGame game;
         harness::setUpScriptedRide(game);
         sim::reset(&game, harness::scriptedRideStepMs);
         sim::setRecording(recording);
-        DllMain(&moduleToken, 1, nullptr);
+        harness::attachPlugin(settings);
         sim::runFrames(harness::scriptedRideFrames);
-        DllMain(&moduleToken, 0, nullptr);
+        harness::detachPlugin();
         benchmark::DoNotOptimize(sim::trace().size());
         frames += harness::scriptedRideFrames;
     }

@@ -7,10 +7,11 @@ list(FILTER SIMHOOK_SOURCES EXCLUDE REGEX "Windows\\.cpp$")
 add_library(simhook STATIC ${SIMHOOK_SOURCES})
 target_include_directories(simhook PUBLIC ${CMAKE_SOURCE_DIR})
 
-# The harness around the hook: the test games, the scripted ride and the rule checker.
+# The harness around the hook: the test games, the scripted ride, the rule checker, the
+# catalogue and the plug-in's load. The core calls the hook, so simhook follows it.
 file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/harness/*.cpp)
 add_library(harness STATIC ${HARNESS_SOURCES})
-target_link_libraries(harness PUBLIC simhook)
+target_link_libraries(harness PUBLIC oarlume_core simhook)
 
 enable_testing()
 find_package(GTest REQUIRED)

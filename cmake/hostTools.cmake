@@ -16,7 +16,7 @@ list(FILTER OARLUME_SIM_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(oarlume_sim_lib STATIC ${OARLUME_SIM_SOURCES})
 target_compile_definitions(oarlume_sim_lib PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # The core calls the hook, so the stand-in hook must follow it on the link line.
-target_link_libraries(oarlume_sim_lib PUBLIC simworld oarlume_core simhook)
+target_link_libraries(oarlume_sim_lib PUBLIC simworld harness oarlume_core simhook)
 
 add_executable(oarlume-sim ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/main.cpp)
 target_link_libraries(oarlume-sim PRIVATE oarlume_sim_lib)

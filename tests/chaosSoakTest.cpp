@@ -14,6 +14,7 @@
 #include "bridge/idioms.h"
 #include "bridge/scriptHook.h"
 #include "harness/chaosGame.h"
+#include "harness/pluginLoad.h"
 #include "harness/ruleChecker.h"
 #include "harness/scriptedGame.h"
 #include "harness/scriptedRide.h"
@@ -154,11 +155,7 @@ SoakRun soak(uint64_t seed, long frames, int historyLength) {
 
     sim::reset(&game, chaos.temper().frameStepMs, 100000);
     sim::setRecording(false);
-    paddleRig = {};
-    seatSettled = false;
-    rowingSettings = settings;
-    int moduleTag = 0;
-    DllMain(&moduleTag, 1, nullptr);
+    harness::attachPlugin(settings);
     for (long ran = 0; ran < frames && !checker.firstBreak().broken;) {
         int chunk = static_cast<int>(std::min(1000L, frames - ran));
         sim::runFrames(chunk);
@@ -306,20 +303,19 @@ struct CheckedRide {
     std::unique_ptr<harness::RuleChecker> checker;
     std::unique_ptr<harness::CheckedGame> checked;
 
-    // mainScript and staminaScript: the indices the checker gives the scripts (-1 for none).
+    // The scripts' indices as the hook gives them in order of registration (-1 for none); the
+    // plug-in's state as at a fresh load with the ride's settings.
     void start(int mainIndex, int staminaIndex) {
         settings.mediumStaminaDrain = 0.125f;
         settings.veryFastStaminaDrain = 0.375f;
         checker = std::make_unique<harness::RuleChecker>(settings.mediumStaminaDrain,
-                                                     settings.veryFastStaminaDrain, mainIndex,
-                                                     staminaIndex);
+                                                         settings.veryFastStaminaDrain,
+                                                         mainIndex, staminaIndex);
         checker->label = "checked ride";
         checked = std::make_unique<harness::CheckedGame>(game, *checker, scriptedSeated);
         sim::reset(checked.get(), 16, 100000);
         sim::setRecording(false);
-        paddleRig = {};
-        seatSettled = false;
-        rowingSettings = settings;
+        resetPluginState(settings);
     }
     ~CheckedRide() { sim::reset(nullptr); }
 };
@@ -329,8 +325,7 @@ TEST(RuleChecker, theScriptedRideKeepsEveryRule) {
     ride.settings.disableWreckedSinking = true;
     ride.start(0, 1);
     harness::setUpScriptedRide(ride.game);
-    int moduleTag = 0;
-    DllMain(&moduleTag, 1, nullptr);
+    harness::attachPlugin(ride.settings);
     sim::runFrames(harness::scriptedRideFrames);
     const harness::RuleBreak& broken = ride.checker->firstBreak();
     EXPECT_FALSE(broken.broken) << "frame " << broken.frame << ": " << broken.what;

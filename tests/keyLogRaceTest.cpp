@@ -6,17 +6,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "harness/pluginLoad.h"
 #include "harness/scriptedGame.h"
 #include "harness/scriptedRide.h"
 #include "plugin/platform.h"
 #include "plugin/plugin.h"
-#include "rowing/boatControlLoop.h"
-#include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
 #include "simhook/simHook.h"
 
@@ -64,17 +62,13 @@ struct Sender {
 class KeyLogRace : public ::testing::Test {
 protected:
     harness::ScriptedGame game;
-    int moduleTag = 0;
 
     void SetUp() override {
         sim::reset(&game, harness::scriptedRideStepMs, 100000);
         harness::setUpScriptedRide(game);
-        paddleRig = {};
-        seatSettled = false;
-        rowingSettings = {};
-        rowingSettings.veryFastStaminaDrain = 0.5f;
-        std::memset(keyLog, 0, sizeof keyLog);
-        DllMain(&moduleTag, 1, nullptr);
+        RowingSettings settings{};
+        settings.veryFastStaminaDrain = 0.5f;
+        harness::attachPlugin(settings);
     }
     void TearDown() override { sim::reset(nullptr); }
 };

@@ -8,13 +8,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "bridge/natives.h"
 #include "bridge/scriptHook.h"
 #include "harness/chaosGame.h"
+#include "harness/pluginLoad.h"
 #include "harness/scriptedGame.h"
 #include "harness/scriptedRide.h"
-#include "plugin/plugin.h"
-#include "rowing/boatControlLoop.h"
-#include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
 #include "simhook/simHook.h"
 
@@ -158,18 +157,17 @@ protected:
         sim::reset(nullptr);
     }
 
-    // Runs frames with the counter armed; the allocations counted.
-    long countOver(sim::Game& game, uint32_t stepMs, int frames, ScriptEntry extraScript = nullptr) {
+    // Runs frames with the counter armed, the plug-in loaded with these settings or, instead,
+    // extraScript alone registered; the allocations counted.
+    long countOver(sim::Game& game, uint32_t stepMs, int frames, const RowingSettings& settings,
+                   ScriptEntry extraScript = nullptr) {
         CountingGame counting(game);
         sim::reset(&counting, stepMs, 100000);
         sim::setRecording(false);  // the trace allocates on the script's fiber
-        paddleRig = {};
-        seatSettled = false;
-        int moduleTag = 0;
         if (extraScript != nullptr)
-            scriptRegister(&moduleTag, extraScript);
+            scriptRegister(harness::pluginModule(), extraScript);
         else
-            DllMain(&moduleTag, 1, nullptr);
+            harness::attachPlugin(settings);
         allocationCount::counted = 0;
         allocationCount::inGameCount = 0;
         allocationCount::schedulerCount = 0;
@@ -212,26 +210,29 @@ struct AllocatingGame : harness::ScriptedGame {
 
 TEST_F(NoAllocation, theCounterSeesAScriptAllocateButNotTheGameOrTheScheduler) {
     harness::ScriptedGame game;
-    EXPECT_EQ(countOver(game, 16, 10, allocatingScript), 20);
+    EXPECT_EQ(countOver(game, 16, 10, {}, allocatingScript), 20);
     AllocatingGame allocatingGame;
-    EXPECT_EQ(countOver(allocatingGame, 16, 10, quietScript), 0);
+    EXPECT_EQ(countOver(allocatingGame, 16, 10, {}, quietScript), 0);
     EXPECT_GE(allocationCount::inGameCount, 10);
     EXPECT_GT(allocationCount::schedulerCount, 0);
 }
 
 TEST_F(NoAllocation, thePluginAllocatesNothingOnItsFibersOverTheScriptedRideAndChaos) {
     harness::ScriptedGame scripted;
-    rowingSettings = {};
-    rowingSettings.disableWreckedSinking = true;
-    rowingSettings.veryFastStaminaDrain = 0.5f;
+    RowingSettings settings{};
+    settings.disableWreckedSinking = true;
+    settings.veryFastStaminaDrain = 0.5f;
     harness::setUpScriptedRide(scripted);
-    EXPECT_EQ(countOver(scripted, harness::scriptedRideStepMs, harness::scriptedRideFrames), 0)
+    EXPECT_EQ(countOver(scripted, harness::scriptedRideStepMs, harness::scriptedRideFrames,
+                        settings),
+              0)
         << "over the scripted ride";
 
     long frames = 0;
     for (uint64_t seed = 1; seed <= 16; ++seed) {
         harness::ChaosGame chaos(seed);
-        EXPECT_EQ(countOver(chaos, chaos.temper().frameStepMs, 5000), 0) << "chaos seed " << seed;
+        EXPECT_EQ(countOver(chaos, chaos.temper().frameStepMs, 5000, settings), 0)
+            << "chaos seed " << seed;
         frames += 5000;
     }
     std::printf("no allocation: %d scripted-ride frames and %ld chaos frames, 0 allocations on "

@@ -9,6 +9,7 @@
 
 #include "bridge/scriptHook.h"
 #include "harness/scriptedGame.h"
+#include "plugin/plugin.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
@@ -47,9 +48,7 @@ protected:
 
     void SetUp() override {
         sim::reset(&game, 16, 100000);
-        paddleRig = {};
-        seatSettled = false;
-        rowingSettings = {};
+        resetPluginState(RowingSettings{});
         bodyReturned() = false;
     }
 

@@ -1,12 +1,12 @@
-// The long ride: the real plug-in registered through DllMain rides the scripted ride, and every
+// The long ride: the real plug-in, loaded as the game loads it, rides the scripted ride, and every
 // frame's suppression, every maneuver's stroke and every drain is checked against the game.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "harness/pluginLoad.h"
 #include "harness/scriptedRide.h"
-#include "plugin/plugin.h"
 #include "rowingFixture.h"
 
 namespace {
@@ -46,7 +46,6 @@ const char* stringAt(uint64_t slot) { return reinterpret_cast<const char*>(slot)
 
 class ScriptedRideTest : public RowingTest {
 protected:
-    int moduleTag = 0;
     std::vector<FrameState> states;
 
     void ride() {
@@ -64,24 +63,25 @@ protected:
             states.push_back(state);
         };
         // Forces and drains all different, so each push and drain shows where it came from.
+        RowingSettings s{};
         float value = 0.5f;
-        for (float* force : {&rowingSettings.forwardStraightForce, &rowingSettings.forwardTurnForwardForce,
-                             &rowingSettings.forwardTurnSideForce, &rowingSettings.forwardTurnSideMiddleForce,
-                             &rowingSettings.veryFastStraightForce, &rowingSettings.veryFastTurnForwardForce,
-                             &rowingSettings.veryFastTurnSideForce, &rowingSettings.veryFastTurnSideMiddleForce,
-                             &rowingSettings.cruiseStraightForce, &rowingSettings.cruiseTurnForwardForce,
-                             &rowingSettings.cruiseTurnSideForce, &rowingSettings.cruiseTurnSideMiddleForce,
-                             &rowingSettings.backTurnForceLeft, &rowingSettings.backTurnForceLeftMiddle,
-                             &rowingSettings.backTurnForceRight, &rowingSettings.backTurnForceRightMiddle,
-                             &rowingSettings.slowSpeedBackwardsForce, &rowingSettings.slowSpeedTurnSideForce,
-                             &rowingSettings.slowSpeedTurnSideMiddleForce, &rowingSettings.fastSpeedBackwardsForce,
-                             &rowingSettings.fastSpeedTurnSideForce, &rowingSettings.fastSpeedTurnSideMiddleForce})
+        for (float* force : {&s.forwardStraightForce, &s.forwardTurnForwardForce,
+                             &s.forwardTurnSideForce, &s.forwardTurnSideMiddleForce,
+                             &s.veryFastStraightForce, &s.veryFastTurnForwardForce,
+                             &s.veryFastTurnSideForce, &s.veryFastTurnSideMiddleForce,
+                             &s.cruiseStraightForce, &s.cruiseTurnForwardForce,
+                             &s.cruiseTurnSideForce, &s.cruiseTurnSideMiddleForce,
+                             &s.backTurnForceLeft, &s.backTurnForceLeftMiddle,
+                             &s.backTurnForceRight, &s.backTurnForceRightMiddle,
+                             &s.slowSpeedBackwardsForce, &s.slowSpeedTurnSideForce,
+                             &s.slowSpeedTurnSideMiddleForce, &s.fastSpeedBackwardsForce,
+                             &s.fastSpeedTurnSideForce, &s.fastSpeedTurnSideMiddleForce})
             *force = (value += 0.25f);
-        rowingSettings.veryFastStaminaDrain = 0.375f;
-        rowingSettings.mediumStaminaDrain = 0.125f;
-        rowingSettings.disableWreckedSinking = true;
+        s.veryFastStaminaDrain = 0.375f;
+        s.mediumStaminaDrain = 0.125f;
+        s.disableWreckedSinking = true;
 
-        ASSERT_EQ(DllMain(&moduleTag, 1, nullptr), 1);
+        harness::attachPlugin(s);
         sim::runFrames(harness::scriptedRideFrames);
         ASSERT_EQ(states.size(), static_cast<std::size_t>(harness::scriptedRideFrames));
     }

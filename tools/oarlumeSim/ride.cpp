@@ -1,24 +1,17 @@
-// Registers the plug-in through its DllMain, runs the frames, samples the world after each
+// Loads the plug-in as the game does, runs the frames, samples the world after each
 // and adds up the ride per maneuver. Takes the core, the stand-in hook and the world.
 #include "tools/oarlumeSim/ride.h"
 
 #include <cmath>
 
-#include "plugin/plugin.h"
-#include "rowing/boatControlLoop.h"
-#include "rowing/paddleRig.h"
+#include "harness/pluginLoad.h"
 #include "simhook/simHook.h"
 
 namespace oarlumeSim {
 
 namespace {
 
-// The module handle the plug-in is given: any address of ours will do.
-char moduleToken;
-
 constexpr uint32_t startGameTimeMs = 100000;
-constexpr uint32_t processAttach = 1;
-constexpr uint32_t processDetach = 0;
 
 // Where a ride without a settings file looks for one: a folder nobody makes.
 constexpr const char* missingIni = "oarlume-sim-no-settings/Oarlume.ini";
@@ -116,17 +109,8 @@ RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
 
     simworld::World world(scenario.events);
     sim::reset(&world, rideFrameMs, startGameTimeMs);
-    // The plug-in's module state, as at a fresh load with these settings; put back afterwards
-    // so a ride leaves the process as it found it.
-    const RowingSettings settingsBefore = rowingSettings;
-    const PaddleRig rigBefore = paddleRig;
-    const bool settledBefore = seatSettled;
-    paddleRig = {};
-    seatSettled = false;
-    rowingSettings = settings;
-
     sim::setRecording(options.trace != nullptr);
-    DllMain(&moduleToken, processAttach, nullptr);
+    harness::attachPlugin(settings);
     // The registrations carry addresses that differ from build to build; leave them out.
     sim::clearTrace();
 
@@ -141,14 +125,11 @@ RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
         }
         if (options.onProgress) options.onProgress(result.frames.back().seconds, seconds);
     }
-    DllMain(&moduleToken, processDetach, nullptr);
+    harness::detachPlugin();
     sim::setRecording(false);
     sim::clearTrace();
     // The world dies with this call; the hook must not keep it.
     sim::reset(nullptr);
-    rowingSettings = settingsBefore;
-    paddleRig = rigBefore;
-    seatSettled = settledBefore;
 
     addUp(result);
     return result;
