@@ -34,7 +34,8 @@ protected:
     static std::vector<std::string> frameCalls(int frame) {
         std::vector<std::string> lines;
         for (const sim::TraceEntry& entry : sim::trace())
-            if (entry.frame == frame && entry.call.script >= 0) lines.push_back(sim::formatCall(entry.call));
+            if (entry.frame == frame && entry.call.script >= 0)
+                lines.push_back(sim::formatCall(entry.call));
         return lines;
     }
 

@@ -98,7 +98,8 @@ protected:
     }
 };
 
-TEST_F(ScriptedRideTest, bothScriptsKeepTheControlsSuppressedInEverySeatedFrameWhateverHoldsTheMainScript) {
+TEST_F(ScriptedRideTest,
+       bothScriptsKeepTheControlsSuppressedInEverySeatedFrameWhateverHoldsTheMainScript) {
     ride();
     if (HasFatalFailure()) return;
     const int frames = harness::scriptedRideFrames;
