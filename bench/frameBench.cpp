@@ -9,16 +9,11 @@
 
 #include "bench/frameStates.h"
 #include "bench/nullHook.h"
-#include "settings/rowingSettings.h"
 
 namespace {
 
 // One drive per iteration; long enough that a maneuver's start and closing frames vanish.
 constexpr int framesPerDrive = 10000;
-
-void useShippedSettings() {
-    rowingSettings = readRowingSettings(OARLUME_SOURCE_DIR "/Oarlume.ini");
-}
 
 void frameCost(benchmark::State& bench, FrameState state) {
     uint64_t frames = 0, natives = 0, slots = 0;
@@ -65,7 +60,6 @@ int countMode(const char* name, const char* framesText) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    useShippedSettings();
     if (argc >= 2 && std::strcmp(argv[1], "--states") == 0) {
         // name, plug-in entry, expected natives per frame, what makes them up, description
         for (const FrameStateInfo& info : frameStates)

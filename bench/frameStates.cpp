@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "bench/nullHook.h"
+#include "harness/catalogue.h"
+#include "plugin/plugin.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/maneuvers.h"
 #include "rowing/paddleRig.h"
+#include "settings/rowingSettings.h"
 #include "stamina/staminaDrain.h"
 
-using nullHook::bit;
+using harness::Control;
 
 const FrameStateInfo frameStates[7] = {
     {FrameState::outOfBoat, "outOfBoat", "ped out of a boat", "boatControlPass", 2,
@@ -51,7 +54,9 @@ constexpr uint32_t benchStartMs = 100000;  // the null back end's game time afte
 void prepareFrames(FrameState state, int frames) {
     nullHook::World world;
     const char* clip = nullptr;
-    paddleRig = {};
+    // The plug-in as loaded with the shipped settings, then past its first pass: seated.
+    static const RowingSettings shipped = readRowingSettings(OARLUME_SOURCE_DIR "/Oarlume.ini");
+    resetPluginState(shipped);
     paddleRig.ped = 11;
     seatSettled = true;
     world.clipFrames = INT_MAX;
@@ -65,12 +70,12 @@ void prepareFrames(FrameState state, int frames) {
         case FrameState::idleInBoat:
             break;
         case FrameState::forwardStroke:
-            world.heldControls = bit(nullHook::moveUpOnly);
+            world.heldControls = {Control::MoveUpOnly};
             world.pedSpeed = 3.0f;
             world.clipFrames = frames;
             break;
         case FrameState::fastRightTurn:
-            world.heldControls = bit(nullHook::jump) | bit(nullHook::moveRightOnly);
+            world.heldControls = {Control::Jump, Control::MoveRightOnly};
             world.pedSpeed = 6.0f;
             world.armDistance = 0.8f;  // out at reach when the clip ends
             world.clipFrames = frames;
@@ -79,7 +84,7 @@ void prepareFrames(FrameState state, int frames) {
         case FrameState::staminaDrain:
             // The last fast clip, so all six clip tests run; time stands still unless a drain
             // is to be due in every pass.
-            clip = "steer_right_fast";
+            clip = harness::nameOf(harness::Clip::SteerRightFast);
             world.stepMs = state == FrameState::staminaDrain ? 2000 : 0;
             break;
     }

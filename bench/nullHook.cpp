@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "bridge/scriptHook.h"
-#include "simhook/gameControls.h"
 
 namespace nullHook {
-
-// Control's bits follow the order of the game's control names.
-static_assert(controlCount == sim::gameControlCount);
 
 namespace {
 
@@ -89,9 +85,8 @@ void reset(const World& newWorld, const char* clip) {
     nativesThisFrame = 0;
     timeMs = 100000;
     heldIds = 0;
-    for (uint32_t control = 0; control < controlCount; ++control)
-        if (world.heldControls & (1u << control))
-            heldIds |= 1ull << nameId(sim::gameControls[control]);
+    world.heldControls.forEach(
+        [](harness::Control control) { heldIds |= 1ull << nameId(harness::nameOf(control)); });
     playingClip = clip != nullptr ? nameId(clip) : noClip;
     clipWaitsLeft = world.clipFrames;
 }

@@ -3,13 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "harness/catalogue.h"
+
 namespace nullHook {
 
 // What the game answers. A state sets these once; only the ped's clip changes by itself.
 struct World {
     bool inBoat = true;
     uint32_t model = 0x9FD6BA58u;   // vehicleHasModel is true for this hash only
-    uint32_t heldControls = 0;      // bit i: the control of controlNames[i] is held
+    harness::ControlSet heldControls;
     float pedSpeed = 0.0f;
     float boatSpeed = 0.0f;
     float bladeGap = 0.05f;         // pointDistance while a clip plays: square
@@ -19,24 +21,6 @@ struct World {
     int clipFrames = 1000;          // a clip started on the ped plays this many waits
     uint32_t stepMs = 16;           // game time added at each wait
 };
-
-// The controls the plug-in names, in the order of the bits of heldControls.
-enum Control : uint32_t {
-    jump,
-    boatAccelerate,
-    boatBrake,
-    boatTurnLeftOnly,
-    boatTurnLr,
-    boatTurnRightOnly,
-    moveDownOnly,
-    moveLeftOnly,
-    moveRightOnly,
-    moveUd,
-    moveUpOnly,
-    controlCount,
-};
-
-constexpr uint32_t bit(Control control) { return 1u << control; }
 
 // Starts afresh with this world; counters zero, no clip playing, unless clip names one that
 // then plays on the ped for world.clipFrames waits.

@@ -6,11 +6,11 @@
 #include <streambuf>
 #include <string>
 
-#include "plugin/plugin.h"
+#include "harness/pluginLoad.h"
+#include "harness/scriptedRide.h"
 #include "settings/rowingSettings.h"
 #include "simhook/fiber.h"
 #include "simhook/simHook.h"
-#include "simhook/tourRide.h"
 #include "tools/oarlumeSim/ride.h"
 #include "tools/oarlumeSim/scenario.h"
 
@@ -18,23 +18,21 @@ namespace {
 
 const char shippedIni[] = OARLUME_SOURCE_DIR "/Oarlume.ini";
 
-char moduleToken;
-
-// The stand-in's scripted tour, as the trace tests ride it: plug-in loaded, 3000 frames,
+// The stand-in's scripted ride, as the trace tests ride it: plug-in loaded, 3000 frames,
 // unloaded. Recording on is how every trace test runs.
-void tourRide(benchmark::State& bench, bool recording) {
-    rowingSettings = readRowingSettings(shippedIni);
+void scriptedRide(benchmark::State& bench, bool recording) {
+    const RowingSettings settings = readRowingSettings(shippedIni);
     uint64_t frames = 0;
     for (auto _ : bench) {
-        sim::ScriptedGame game;
-        sim::setUpTourRide(game);
-        sim::reset(&game, sim::tourRideStepMs);
+        harness::ScriptedGame game;
+        harness::setUpScriptedRide(game);
+        sim::reset(&game, harness::scriptedRideStepMs);
         sim::setRecording(recording);
-        DllMain(&moduleToken, 1, nullptr);
-        sim::runFrames(sim::tourRideFrames);
-        DllMain(&moduleToken, 0, nullptr);
+        harness::attachPlugin(settings);
+        sim::runFrames(harness::scriptedRideFrames);
+        harness::detachPlugin();
         benchmark::DoNotOptimize(sim::trace().size());
-        frames += sim::tourRideFrames;
+        frames += harness::scriptedRideFrames;
     }
     sim::reset(nullptr);
     bench.counters["framesPerSecond"] =
@@ -97,8 +95,8 @@ void settingsRead(benchmark::State& bench) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(tourRide, recordingOff, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(tourRide, recordingOn, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scriptedRide, recordingOff, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scriptedRide, recordingOn, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(simRide, traceOff, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(simRide, traceOn, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(fiberSwitch);

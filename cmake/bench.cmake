@@ -30,7 +30,7 @@ target_link_libraries(oarlume-bench-frames PRIVATE oarlume_core_bench benchmark:
 # The simulator as oarlume-sim is built (the host preset's libraries).
 add_executable(oarlume-bench-sim ${CMAKE_SOURCE_DIR}/bench/simBench.cpp)
 target_compile_definitions(oarlume-bench-sim PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(oarlume-bench-sim PRIVATE oarlume_sim_lib benchmark::benchmark)
+target_link_libraries(oarlume-bench-sim PRIVATE oarlume_sim_lib harness benchmark::benchmark)
 
 add_custom_target(bench DEPENDS oarlume-bench-frames oarlume-bench-sim)
 

@@ -1,4 +1,4 @@
-# Linux: the plug-in core as a library, the stand-in hook, the tests.
+# Linux: the plug-in core as a library, the stand-in hook and its harness, the tests.
 add_library(oarlume_core STATIC ${OARLUME_CORE_SOURCES})
 target_include_directories(oarlume_core PUBLIC ${CMAKE_SOURCE_DIR})
 
@@ -7,11 +7,18 @@ list(FILTER SIMHOOK_SOURCES EXCLUDE REGEX "Windows\\.cpp$")
 add_library(simhook STATIC ${SIMHOOK_SOURCES})
 target_include_directories(simhook PUBLIC ${CMAKE_SOURCE_DIR})
 
+# The harness around the hook: the test games, the scripted ride, the rule checker, the
+# catalogue and the plug-in's load. The core calls the hook, so simhook follows it.
+file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/harness/*.cpp)
+add_library(harness STATIC ${HARNESS_SOURCES})
+target_link_libraries(harness PUBLIC oarlume_core simhook)
+
 enable_testing()
 find_package(GTest REQUIRED)
 file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 add_executable(oarlume_tests ${TEST_SOURCES})
-target_link_libraries(oarlume_tests PRIVATE oarlume_core simhook GTest::gtest GTest::gtest_main)
+target_link_libraries(oarlume_tests PRIVATE
+    harness oarlume_core simhook GTest::gtest GTest::gtest_main)
 include(GoogleTest)
 gtest_discover_tests(oarlume_tests DISCOVERY_TIMEOUT 60)
 

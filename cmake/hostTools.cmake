@@ -16,7 +16,7 @@ list(FILTER OARLUME_SIM_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(oarlume_sim_lib STATIC ${OARLUME_SIM_SOURCES})
 target_compile_definitions(oarlume_sim_lib PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # The core calls the hook, so the stand-in hook must follow it on the link line.
-target_link_libraries(oarlume_sim_lib PUBLIC simworld oarlume_core simhook)
+target_link_libraries(oarlume_sim_lib PUBLIC simworld harness oarlume_core simhook)
 
 add_executable(oarlume-sim ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/main.cpp)
 target_link_libraries(oarlume-sim PRIVATE oarlume_sim_lib)
@@ -27,6 +27,6 @@ target_compile_definitions(oarlume_tests PRIVATE
     OARLUME_SIM_BINARY="$<TARGET_FILE:oarlume-sim>")
 add_dependencies(oarlume_tests oarlume-sim)
 
-# The tour ride's trace from the Linux build, to compare with the wine run of Oarlume.asi.
+# The scripted ride's trace from the Linux build, to compare with the wine run of Oarlume.asi.
 add_executable(ride-trace ${CMAKE_SOURCE_DIR}/tools/rideTrace.cpp)
-target_link_libraries(ride-trace PRIVATE oarlume_core simhook)
+target_link_libraries(ride-trace PRIVATE harness oarlume_core simhook)

@@ -3,8 +3,8 @@
 //
 //   oarlume-host.exe load-unload [frames] [asi]        load, run, send keys, unload, print
 //   oarlume-host.exe check-load-unload [frames] [asi]  the same, then check registration order
-//   oarlume-host.exe ride [asi]                        the tour ride, start to end, printed
-//   oarlume-host.exe unload-at FRAMES [EXPECT...]      the tour ride unloaded after FRAMES
+//   oarlume-host.exe ride [asi]                        the scripted ride, start to end, printed
+//   oarlume-host.exe unload-at FRAMES [EXPECT...]      the scripted ride unloaded after FRAMES
 //       frames, checked (see unloadAt); each EXPECT is words that one call of the main
 //       script's last frame must all hold, to show where the unload caught it
 #include <fcntl.h>
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/scriptedRide.h"
 #include "simhook/simControl.h"
-#include "simhook/tourRide.h"
 
 namespace {
 
@@ -207,14 +207,14 @@ bool attachedInOrder(std::size_t from, uint64_t module, uint64_t* handler) {
 constexpr int framesAfterUnload = 120;
 constexpr int framesAfterReload = 200;
 
-// Unload at any moment: the tour ride runs `frames` frames with the plug-in, which FreeLibrary
+// Unload at any moment: the scripted ride runs `frames` frames with the plug-in, which FreeLibrary
 // then unloads wherever its scripts stand. The hook must drop their fibers without ever
 // switching to them again (their code is gone: a switch would crash the host), keep running
 // frames, and take the plug-in again when it is loaded anew.
 int unloadAt(const std::string& asi, int frames, const std::vector<std::string>& expects) {
     std::printf("unload-at %d\n", frames);
     std::fflush(stdout);
-    simResetTourRide();
+    simResetScriptedRide();
     HMODULE plugin = loadPlugin(asi);
     if (plugin == nullptr) return 2;
     Checks checks;
@@ -301,10 +301,10 @@ int unloadAt(const std::string& asi, int frames, const std::vector<std::string>&
 }
 
 int ride(const std::string& asi) {
-    simResetTourRide();
+    simResetScriptedRide();
     HMODULE plugin = loadPlugin(asi);
     if (plugin == nullptr) return 2;
-    simRunFrames(sim::tourRideFrames);
+    simRunFrames(harness::scriptedRideFrames);
     FreeLibrary(plugin);
     printTrace();
     return 0;

@@ -8,8 +8,8 @@ extern "C" {
 
 // Starts afresh with a default scripted game, frame 0, game time 100000.
 void simReset(uint32_t frameStepMs);
-// Starts afresh with the scripted game set up for the tour ride.
-void simResetTourRide();
+// Starts afresh with the scripted game set up for the scripted ride.
+void simResetScriptedRide();
 void simRunFrames(int count);
 void simSendKey(uint32_t key, uint16_t repeats, uint8_t scanCode, int isExtended, int isWithAlt,
                 int wasDownBefore, int isUpNow);

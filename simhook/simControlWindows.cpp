@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "simhook/scriptedGame.h"
+#include "harness/scriptedGame.h"
+#include "harness/scriptedRide.h"
 #include "simhook/simHook.h"
-#include "simhook/tourRide.h"
 
 namespace {
 
-sim::ScriptedGame& builtInGame() {
-    static sim::ScriptedGame game;
+harness::ScriptedGame& builtInGame() {
+    static harness::ScriptedGame game;
     return game;
 }
 
@@ -21,14 +21,14 @@ sim::ScriptedGame& builtInGame() {
 extern "C" {
 
 void simReset(uint32_t frameStepMs) {
-    builtInGame() = sim::ScriptedGame{};
+    builtInGame() = harness::ScriptedGame{};
     sim::reset(&builtInGame(), frameStepMs);
 }
 
-void simResetTourRide() {
-    builtInGame() = sim::ScriptedGame{};
-    sim::setUpTourRide(builtInGame());
-    sim::reset(&builtInGame(), sim::tourRideStepMs);
+void simResetScriptedRide() {
+    builtInGame() = harness::ScriptedGame{};
+    harness::setUpScriptedRide(builtInGame());
+    sim::reset(&builtInGame(), harness::scriptedRideStepMs);
 }
 
 void simRunFrames(int count) { sim::runFrames(count); }
@@ -53,7 +53,7 @@ int simTraceEntry(std::size_t index, const char** name, int* frame, int* script,
     const sim::TraceEntry& entry = trace[index];
     *name = entry.call.name;
     *frame = entry.frame;
-    *script = entry.script;
+    *script = entry.call.script;
     *slotCount = entry.call.slotCount;
     std::memcpy(slots, entry.call.slots, sizeof entry.call.slots);
     return 1;

@@ -109,11 +109,6 @@ std::unordered_map<uint32_t, std::string>& namesByHash() {
     std::abort();
 }
 
-int currentScriptIndex() {
-    State& s = state();
-    return s.current != nullptr ? s.current->index : -1;
-}
-
 const char* intern(const char* text) {
     if (text == nullptr) return nullptr;
     State& s = state();
@@ -131,7 +126,6 @@ void record(const NativeCall& call, uint64_t result, const NativeInfo* info) {
     if (!s.recording) return;
     TraceEntry entry;
     entry.frame = s.frame;
-    entry.script = currentScriptIndex();
     entry.call = call;
     entry.result = result;
     s.stringStart.push_back(static_cast<uint32_t>(s.strings.size()));
@@ -149,6 +143,7 @@ void recordHookCall(const char* name, std::initializer_list<uint64_t> slots) {
     if (!state().recording) return;
     NativeCall call;
     call.name = name;
+    call.script = currentScript();
     for (uint64_t slot : slots) call.slots[call.slotCount++] = slot;
     record(call, 0, nativeOfCall(call));
 }
@@ -336,6 +331,11 @@ void runFrames(int count) {
 
 int frame() { return state().frame; }
 
+int currentScript() {
+    const State& s = state();
+    return s.current != nullptr ? s.current->index : -1;
+}
+
 uint32_t gameTimeMs() { return static_cast<uint32_t>(state().timeMs); }
 
 int scriptCount() { return static_cast<int>(state().scripts.size()); }
@@ -376,8 +376,8 @@ std::vector<std::string> traceLines(const std::vector<std::string>& only) {
         const TraceEntry& entry = s.trace[i];
         if (!only.empty() && std::find(only.begin(), only.end(), entry.call.name) == only.end())
             continue;
-        lines.push_back(std::to_string(entry.frame) + " " + std::to_string(entry.script) + " " +
-                        format(entry.call, s.strings.data() + s.stringStart[i]));
+        lines.push_back(std::to_string(entry.frame) + " " + std::to_string(entry.call.script) +
+                        " " + format(entry.call, s.strings.data() + s.stringStart[i]));
     }
     return lines;
 }
@@ -481,6 +481,7 @@ void nativeInit(uint64_t hash) {
     std::fill_n(s.call.slots, s.call.slotCount, uint64_t{0});
     s.call.slotCount = 0;
     s.call.hash = hash;
+    s.call.script = s.current != nullptr ? s.current->index : -1;
     s.callInfo = sim::nativeByHash(hash);
     s.call.name = s.callInfo != nullptr ? s.callInfo->name : "?";
 }

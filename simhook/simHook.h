@@ -10,12 +10,13 @@ namespace sim {
 
 constexpr int maxSlots = 16;
 
-// One native call as the plug-in made it.
+// One native call as the plug-in made it, and the script that made it.
 struct NativeCall {
     uint64_t hash = 0;
     const char* name = "?";  // from the stand-in's own native table; "?" for an unknown hash
     uint64_t slots[maxSlots] = {};
     int slotCount = 0;
+    int script = -1;  // index in registration order (0 = main script), -1 outside any script
 };
 
 // How a slot is decoded for the trace, per the stand-in's native table.
@@ -24,12 +25,12 @@ enum class SlotKind { Int, Hash, Float, String, OutPointer };
 // One line of the trace: a native call, a scriptWait, or a registration call.
 struct TraceEntry {
     int frame = 0;
-    int script = -1;  // index in registration order (0 = main script), -1 outside any script
     NativeCall call;  // for scriptWait and registration calls: name set, slots as passed
     uint64_t result = 0;  // first result word as answered (0 for effects)
 };
 
-// The game behind the natives. The hook calls answer() for every nativeCall.
+// The game behind the natives. The hook calls answer() for every nativeCall; the call says
+// which script made it.
 class Game {
 public:
     virtual ~Game() = default;
@@ -50,6 +51,8 @@ void runFrames(int count);
 
 int frame();
 uint32_t gameTimeMs();
+// The script running now, as NativeCall::script numbers it: -1 between scripts.
+int currentScript();
 // Scripts the stand-in still holds, each with its fiber: registered ones, and removed or
 // finished ones until the sweep after their frame frees them.
 int scriptCount();

@@ -3,6 +3,7 @@
 #include "simworld/clips.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "simworld/portableMath.h"
 
@@ -10,27 +11,38 @@ namespace simworld {
 
 namespace {
 
+using harness::Clip;
+
 // Lengths set the pace: the fast stroke is the shortest cycle, the turns the longest.
 // steer_left* work the right blade and steer_right* the left one, as on a real row boat
 // (pulling the right oar swings the bow left); the brake drags the blade of its own side.
-const ClipInfo clipTable[] = {
-    {"row", 1400, Working::Both, StrokeKind::Drive, 0.15, 0.60},
-    {"steer_left", 1400, Working::Right, StrokeKind::Drive, 0.15, 0.60},
-    {"steer_right", 1400, Working::Left, StrokeKind::Drive, 0.15, 0.60},
-    {"row_cruise", 1200, Working::Both, StrokeKind::Drive, 0.15, 0.60},
-    {"row_fast", 900, Working::Both, StrokeKind::Drive, 0.12, 0.62},
-    {"steer_left_fast", 900, Working::Right, StrokeKind::Drive, 0.12, 0.62},
-    {"steer_right_fast", 900, Working::Left, StrokeKind::Drive, 0.12, 0.62},
-    {"row_fast_cruise", 1100, Working::Both, StrokeKind::Drive, 0.14, 0.62},
-    {"steer_left_fast_cruise", 1100, Working::Right, StrokeKind::Drive, 0.14, 0.62},
-    {"steer_right_fast_cruise", 1100, Working::Left, StrokeKind::Drive, 0.14, 0.62},
-    {"steer_left_cruise", 1500, Working::Right, StrokeKind::Back, 0.20, 0.70},
-    {"steer_right_cruise", 1500, Working::Left, StrokeKind::Back, 0.20, 0.70},
-    {"brake_left", 1200, Working::Left, StrokeKind::Brake, 0.15, 0.85},
-    {"brake_right", 1200, Working::Right, StrokeKind::Brake, 0.15, 0.85},
-    {"scull_left", 1300, Working::Both, StrokeKind::Scull, 0.10, 0.40},
-    {"scull_right", 1300, Working::Both, StrokeKind::Scull, 0.10, 0.40},
+// In the order of harness::Clip, so a clip's physics is found by its index.
+constexpr ClipInfo clipTable[] = {
+    {Clip::Row, 1400, Working::Both, StrokeKind::Drive, 0.15, 0.60},
+    {Clip::SteerLeft, 1400, Working::Right, StrokeKind::Drive, 0.15, 0.60},
+    {Clip::SteerRight, 1400, Working::Left, StrokeKind::Drive, 0.15, 0.60},
+    {Clip::SteerLeftCruise, 1500, Working::Right, StrokeKind::Back, 0.20, 0.70},
+    {Clip::SteerRightCruise, 1500, Working::Left, StrokeKind::Back, 0.20, 0.70},
+    {Clip::RowFast, 900, Working::Both, StrokeKind::Drive, 0.12, 0.62},
+    {Clip::SteerLeftFast, 900, Working::Right, StrokeKind::Drive, 0.12, 0.62},
+    {Clip::SteerRightFast, 900, Working::Left, StrokeKind::Drive, 0.12, 0.62},
+    {Clip::RowFastCruise, 1100, Working::Both, StrokeKind::Drive, 0.14, 0.62},
+    {Clip::SteerLeftFastCruise, 1100, Working::Right, StrokeKind::Drive, 0.14, 0.62},
+    {Clip::SteerRightFastCruise, 1100, Working::Left, StrokeKind::Drive, 0.14, 0.62},
+    {Clip::BrakeLeft, 1200, Working::Left, StrokeKind::Brake, 0.15, 0.85},
+    {Clip::BrakeRight, 1200, Working::Right, StrokeKind::Brake, 0.15, 0.85},
+    {Clip::ScullLeft, 1300, Working::Both, StrokeKind::Scull, 0.10, 0.40},
+    {Clip::ScullRight, 1300, Working::Both, StrokeKind::Scull, 0.10, 0.40},
+    {Clip::RowCruise, 1200, Working::Both, StrokeKind::Drive, 0.15, 0.60},
 };
+
+constexpr bool everyClipInOrder() {
+    if (std::size(clipTable) != static_cast<std::size_t>(harness::clipCount)) return false;
+    for (int i = 0; i < harness::clipCount; ++i)
+        if (clipTable[i].clip != harness::clipAt(i)) return false;
+    return true;
+}
+static_assert(everyClipInOrder(), "one row per catalogue clip, in its order");
 
 constexpr double restDip = radians(3.0);
 constexpr double workDip = radians(25.0);  // deep enough to put the blade 0.35 under
@@ -90,10 +102,9 @@ PaddlePose scullPose(const ClipInfo& clip, double phase) {
 
 }  // namespace
 
-const ClipInfo* clipByName(const std::string& name) {
-    for (const ClipInfo& clip : clipTable)
-        if (name == clip.name) return &clip;
-    return nullptr;
+const ClipInfo* clipByName(std::string_view name) {
+    const harness::ClipRow* row = harness::clipNamed(name);
+    return row != nullptr ? &clipTable[static_cast<int>(row->clip)] : nullptr;
 }
 
 PaddlePose restingPose() { return {restDip, 0.0, 0.0}; }

@@ -1,7 +1,9 @@
-// The paddle clips the world knows: each clip's length, which blades work in it and how a blade
-// and the rider's arm move through one stroke cycle. Gives clip lookup and the poses by phase.
+// The paddle clips the world knows: each catalogue clip's length, which blades work in it and how
+// a blade and the rider's arm move through one stroke cycle. Gives clip lookup and the poses.
 #pragma once
-#include <string>
+#include <string_view>
+
+#include "harness/catalogue.h"
 
 namespace simworld {
 
@@ -16,17 +18,20 @@ enum class StrokeKind {
 // Which blades work; the other one rests flat above the water.
 enum class Working { Both, Right, Left };
 
+// A clip's physics in the world, keyed to the catalogue's row of the same clip.
 struct ClipInfo {
-    const char* name;
+    harness::Clip clip;
     int lengthMs;  // one stroke cycle; a clip played once lasts this long
     Working paddles;
     StrokeKind kind;
     double catchAt;    // phase at which the blade is fully in and square
     double releaseAt;  // phase at which it starts to come out
+
+    const char* name() const { return harness::nameOf(clip); }
 };
 
 // The clip of this name (the same names in the boat and rider dictionaries), or null.
-const ClipInfo* clipByName(const std::string& name);
+const ClipInfo* clipByName(std::string_view name);
 
 // A paddle's pose relative to its oarlock, in radians: dip below the horizontal, feather
 // (0 flat, pi/2 square) and sweep (positive towards the bow).

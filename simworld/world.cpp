@@ -29,8 +29,8 @@ using sim::writeOut;
 
 namespace {
 
-const char boatDictionary[] = "veh_boat_paddle@rowboat@centre@in_seat@boat@base";
-const char riderDictionary[] = "veh_boat_paddle@rowboat@centre@in_seat@male@base";
+using harness::boatDictionary;
+using harness::riderDictionary;
 
 // Drag, per second: forward through the water the hull slips easily; sideways its keel holds
 // it; a turn dies out within a second or two once the paddles stop.
@@ -203,7 +203,7 @@ double World::clipPhase(const ClipPlay& play) const {
 const ClipPlay* World::riderClip() const { return clipActive(riderClip_) ? &riderClip_ : nullptr; }
 const ClipPlay* World::boatClip() const { return clipActive(boatClip_) ? &boatClip_ : nullptr; }
 
-void World::startClip(ClipPlay& play, const std::string& name, int32_t duration, bool looping) {
+void World::startClip(ClipPlay& play, std::string_view name, int32_t duration, bool looping) {
     const ClipInfo* clip = clipByName(name);
     if (clip == nullptr) return;  // not in the dictionary: the game plays nothing
     play.clip = clip;
@@ -341,20 +341,21 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
             // entity, clip, dictionary, blend, 1, loop, hold: (2.0, 1, 1) loops.
             if (boatThere && stringSlot(call, 2) == boatDictionary &&
                 loadedDictionaries_.count(boatDictionary) > 0)
-                startClip(boatClip_, std::string(stringSlot(call, 1)), -1, intSlot(call, 5) == 1);
+                startClip(boatClip_, stringSlot(call, 1), -1, intSlot(call, 5) == 1);
             break;
         case sim::Native::startPedAnim:
             // ped, dictionary, clip, blend in, blend out, duration, flags: flag 1 loops.
             if (intSlot(call, 0) == riderHandle && stringSlot(call, 1) == riderDictionary &&
                 loadedDictionaries_.count(riderDictionary) > 0)
-                startClip(riderClip_, std::string(stringSlot(call, 2)), intSlot(call, 5),
+                startClip(riderClip_, stringSlot(call, 2), intSlot(call, 5),
                           (intSlot(call, 6) & 1) != 0);
             break;
         case sim::Native::endEntityAnim: {
             ClipPlay* play = intSlot(call, 0) == riderHandle ? &riderClip_
                              : boatThere                    ? &boatClip_
                                                             : nullptr;
-            if (play != nullptr && play->clip != nullptr && stringSlot(call, 2) == play->clip->name)
+            if (play != nullptr && play->clip != nullptr &&
+                stringSlot(call, 2) == play->clip->name())
                 *play = {};
             break;
         }
@@ -362,7 +363,7 @@ void World::answer(const sim::NativeCall& call, uint64_t result[3]) {
             const ClipPlay* play = intSlot(call, 0) == riderHandle ? riderClip()
                                    : boatThere                    ? boatClip()
                                                                   : nullptr;
-            setBool(result, play != nullptr && stringSlot(call, 2) == play->clip->name);
+            setBool(result, play != nullptr && stringSlot(call, 2) == play->clip->name());
             break;
         }
         case sim::Native::worldPointOfOffset: {

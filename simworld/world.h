@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simhook/simHook.h"
@@ -115,7 +116,7 @@ private:
     Point paddlePoint(int32_t paddle, double offsetX, double offsetY) const;
     Point pointOnRider(double offsetX, double offsetY, double up) const;
     Point handPosition(int side) const;
-    void startClip(ClipPlay& play, const std::string& name, int32_t duration, bool looping);
+    void startClip(ClipPlay& play, std::string_view name, int32_t duration, bool looping);
 
     std::vector<Event> timeline_;
     std::size_t nextEvent_ = 0;

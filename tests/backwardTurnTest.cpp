@@ -44,7 +44,7 @@ TEST_F(BackwardTurnTrace, aTurnRunsUntilThePedsClipEndsWhateverIsReleasedThenSto
         setBlades({true, true, true, true});
         game.clipFrames = 3;
         std::string control = side.control;
-        game.onFrame = [control](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [control](harness::ScriptedGame& g, int frame) {
             g.held = frame == 0 ? Controls{down, control} : Controls{};
         };
         int end = run(BackwardTurn);
@@ -105,7 +105,7 @@ TEST_F(BackwardTurnTrace, theSideComesFromTheSteeringControlsRightFirstAndThePla
 TEST_F(BackwardTurnTrace, onlyThePedStartIsRepeatedUntilTheClipPlays) {
     setBlades({true, true, true, true});
     game.clipFrames = 1;
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         g.held = {down, right};
         g.startsPlay = frame >= 2;
     };
@@ -128,7 +128,7 @@ TEST_F(BackwardTurnTrace, eachSidePushesOnlyWhenItsOwnPaddlesBladeIsSquareAndWet
         SetUp();
         std::string control = side.control;
         expectBladeSweep(BackwardTurn,
-                         [control](sim::ScriptedGame& g) { g.held = {down, control}; }, 1,
+                         [control](harness::ScriptedGame& g) { g.held = {down, control}; }, 1,
                          side.rule, side.push);
     }
 }

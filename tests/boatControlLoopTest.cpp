@@ -24,7 +24,7 @@ protected:
 
     // A new case in a loop: a fresh game as well as a fresh hook.
     void freshCase() {
-        game = sim::ScriptedGame{};
+        game = harness::ScriptedGame{};
         SetUp();
     }
 
@@ -34,7 +34,8 @@ protected:
     static std::vector<std::string> frameCalls(int frame) {
         std::vector<std::string> lines;
         for (const sim::TraceEntry& entry : sim::trace())
-            if (entry.frame == frame && entry.script >= 0) lines.push_back(sim::formatCall(entry.call));
+            if (entry.frame == frame && entry.call.script >= 0)
+                lines.push_back(sim::formatCall(entry.call));
         return lines;
     }
 
@@ -42,7 +43,7 @@ protected:
     static std::vector<std::string> controlCalls(int frame) {
         std::vector<std::string> lines;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script < 0) continue;
+            if (entry.frame != frame || entry.call.script < 0) continue;
             std::string name = entry.call.name;
             std::string control = sim::formatCall(entry.call);
             if (name == "controlHeld")
@@ -180,7 +181,9 @@ TEST_F(BoatControlLoopTest, theSeatSettlesOnceWithPositionsTakenBeforeEachWait) 
     // The ped slides in: 0.3 from the vehicle's origin, then 0.2, then exactly 0.1f (still too
     // far: it widens to more than 0.1), then the next float below it.
     const float distances[] = {0.3f, 0.2f, 0.1f, std::nextafter(0.1f, 0.0f)};
-    game.onFrame = [&](sim::ScriptedGame& g, int frame) { g.seatDistance = distances[std::min(frame, 3)]; };
+    game.onFrame = [&](harness::ScriptedGame& g, int frame) {
+        g.seatDistance = distances[std::min(frame, 3)];
+    };
     startLoop();
     sim::runFrames(130);
 
@@ -219,7 +222,7 @@ TEST_F(BoatControlLoopTest, theSeatSettlesOnceWithPositionsTakenBeforeEachWait) 
 
 TEST_F(BoatControlLoopTest, leavingDuringTheSettlingWaitStillPausesAndTheNextPassForgetsTheSeat) {
     game.seatDistance = 0.6f;
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         g.inBoat = frame < 3 || frame >= 140;
         if (frame >= 140) g.seatDistance = 0.0f;
     };

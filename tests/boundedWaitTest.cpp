@@ -14,16 +14,16 @@ struct WaitSite {
     const char* label;
     std::function<void()> body;
     // Sets up the game so the run reaches the wait and stays in it for ever.
-    std::function<void(sim::ScriptedGame&, int frame)> reach;
+    std::function<void(harness::ScriptedGame&, int frame)> reach;
     int leaveFrame;       // a frame inside the wait
     int leftAt;           // the frame in which the call returns after leaving there
     int givenUpAt;        // the frame in which it returns when nothing ever comes
 };
 
 // Controls held before `until`, none from then on.
-std::function<void(sim::ScriptedGame&, int)> holding(Controls held, int until, float arm,
+std::function<void(harness::ScriptedGame&, int)> holding(Controls held, int until, float arm,
                                                      bool clipsStart = true) {
-    return [=](sim::ScriptedGame& g, int frame) {
+    return [=](harness::ScriptedGame& g, int frame) {
         g.held = frame < until ? held : Controls{};
         g.armDistance = arm;
         g.startsPlay = clipsStart;
@@ -75,7 +75,7 @@ TEST_F(BoundedWaitTrace, leavingTheBoatInAWaitEndsTheCallAtOnceWithoutItsClosing
         SetUp();
         auto reach = site.reach;
         int leave = site.leaveFrame;
-        game.onFrame = [reach, leave](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [reach, leave](harness::ScriptedGame& g, int frame) {
             reach(g, frame);
             g.inBoat = frame < leave;
         };
@@ -109,7 +109,7 @@ TEST_F(BoundedWaitTrace, aClipThatStartsInTheLastFrameBeforeTheBoundStillRows) {
         SetUp();
         game.armDistance = armInReach;
         game.startsPlay = false;
-        game.onFrame = [playsFrom](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [playsFrom](harness::ScriptedGame& g, int frame) {
             g.held = frame <= playsFrom ? Controls{jump} : Controls{};
             if (frame == playsFrom) g.playing = {"row_fast"};
         };
@@ -128,7 +128,7 @@ TEST_F(BoundedWaitTrace, aClipThatStartsInTheLastFrameBeforeTheBoundStillRows) {
 
 TEST_F(BoundedWaitTrace, anArmThatComesBackBeforeTheBoundClosesAsUsual) {
     // The straight stroke ends in frame 2; the arm enters the band 100 frames later.
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         g.held = frame < 2 ? Controls{up} : Controls{};
         g.armDistance = frame < 102 ? armInReach : armInBand;
     };

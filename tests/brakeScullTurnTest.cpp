@@ -132,7 +132,7 @@ TEST_F(BrakeScullTurnTrace, aPlayingClipOfTheWayStopsTheCallBetweenTheTwoDiction
 TEST_F(BrakeScullTurnTrace, bothStartsAreRepeatedUntilThePedsClipPlays) {
     setBlades({true, true, true, true});
     game.boatSpeed = braking;
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         g.held = frame < 4 ? Controls{turnLeft} : Controls{};
         g.startsPlay = frame >= 2;
     };
@@ -201,7 +201,7 @@ TEST_F(BrakeScullTurnTrace, endTestsRunInTheirOrderForEachWayAndSide) {
         const int change = 3;
         Controls before = c.way.held, held = c.held, heldAlt = c.heldAlt;
         float startSpeed = c.way.speed, speed = c.speed;
-        game.onFrame = [=](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [=](harness::ScriptedGame& g, int frame) {
             g.held = frame < change ? before : frame == change ? held : Controls{};
             g.heldAlt = frame == change ? heldAlt : Controls{};
             g.boatSpeed = frame == change ? speed : startSpeed;
@@ -218,7 +218,7 @@ TEST_F(BrakeScullTurnTrace, scullingNeedsASquarePaddle1AndEitherBladeWetBrakingO
         SetUp();
         game.boatSpeed = way.speed;
         Controls held = way.held;
-        expectBladeSweep(turn(way.side), [held](sim::ScriptedGame& g) { g.held = held; }, 1,
+        expectBladeSweep(turn(way.side), [held](harness::ScriptedGame& g) { g.held = held; }, 1,
                          way.rule, way.push);
         EXPECT_EQ(effectsOf(17), stopsOf(way.clip)) << "a clip that ends closes the same way";
     }

@@ -13,14 +13,15 @@
 
 #include "bridge/idioms.h"
 #include "bridge/scriptHook.h"
+#include "harness/chaosGame.h"
+#include "harness/pluginLoad.h"
+#include "harness/ruleChecker.h"
+#include "harness/scriptedGame.h"
+#include "harness/scriptedRide.h"
 #include "plugin/plugin.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
-#include "simhook/chaosGame.h"
-#include "simhook/ruleChecker.h"
-#include "simhook/scriptedGame.h"
-#include "simhook/tourRide.h"
 #include "stamina/staminaDrain.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -83,15 +84,15 @@ RowingSettings chaosSettings(uint64_t seed) {
 }
 
 struct SoakRun {
-    sim::RuleBreak broken;
-    sim::RuleFigures figures;
+    harness::RuleBreak broken;
+    harness::RuleFigures figures;
     std::deque<std::string> history;
     int leaves = 0;
     int timeJumps = 0;
 };
 
 // The seed being soaked, for a crash or a sanitizer report to name before the process dies.
-const sim::ChaosGame* soaking = nullptr;
+const harness::ChaosGame* soaking = nullptr;
 
 void sayWhichSeed() {
     if (soaking == nullptr) return;
@@ -119,7 +120,7 @@ extern "C" void onFatalSignal(int signal) {
 
 // Names the seed if the process dies while it is soaked.
 struct DeathNote {
-    explicit DeathNote(const sim::ChaosGame& game) {
+    explicit DeathNote(const harness::ChaosGame& game) {
         soaking = &game;
 #ifdef OARLUME_SANITIZED
         __sanitizer_set_death_callback(sayWhichSeed);
@@ -137,26 +138,24 @@ struct DeathNote {
     }
 };
 
-bool chaosSeated(const sim::Game& game) { return static_cast<const sim::ChaosGame&>(game).seated(); }
+bool chaosSeated(const sim::Game& game) {
+    return static_cast<const harness::ChaosGame&>(game).seated();
+}
 
 // Attaches the real plug-in to a chaos game of this seed and runs it, checking every call.
 // Where the seed's game never lies, the checker also holds the plug-in to the true seat.
 SoakRun soak(uint64_t seed, long frames, int historyLength) {
-    sim::ChaosGame chaos(seed);
+    harness::ChaosGame chaos(seed);
     DeathNote note(chaos);
     const RowingSettings settings = chaosSettings(seed);
-    sim::RuleChecker checker(settings.mediumStaminaDrain, settings.veryFastStaminaDrain);
+    harness::RuleChecker checker(settings.mediumStaminaDrain, settings.veryFastStaminaDrain);
     checker.label = "chaos seed " + std::to_string(seed);
     checker.historyLength = historyLength;
-    sim::CheckedGame game(chaos, checker, chaos.temper().noise == 0 ? chaosSeated : nullptr);
+    harness::CheckedGame game(chaos, checker, chaos.temper().noise == 0 ? chaosSeated : nullptr);
 
     sim::reset(&game, chaos.temper().frameStepMs, 100000);
     sim::setRecording(false);
-    paddleRig = {};
-    seatSettled = false;
-    rowingSettings = settings;
-    int moduleTag = 0;
-    DllMain(&moduleTag, 1, nullptr);
+    harness::attachPlugin(settings);
     for (long ran = 0; ran < frames && !checker.firstBreak().broken;) {
         int chunk = static_cast<int>(std::min(1000L, frames - ran));
         sim::runFrames(chunk);
@@ -183,7 +182,7 @@ std::string replayReport(uint64_t seed, const SoakRun& run) {
     return text;
 }
 
-void addFigures(sim::RuleFigures& total, const sim::RuleFigures& more) {
+void addFigures(harness::RuleFigures& total, const harness::RuleFigures& more) {
     total.frames += more.frames;
     total.calls += more.calls;
     total.mainPasses += more.mainPasses;
@@ -221,7 +220,7 @@ TEST_P(ChaosSoak, everySeedKeepsEveryRule) {
             seeds.push_back(firstSeed + static_cast<uint64_t>(shard + shardCount * i));
     }
 
-    sim::RuleFigures total;
+    harness::RuleFigures total;
     long leaves = 0, timeJumps = 0;
     int brokenSeeds = 0;
     for (uint64_t seed : seeds) {
@@ -280,10 +279,10 @@ void neverYields() {
 TEST(RuleCheckerDeathTest, aScriptThatNeverYieldsStopsTheRunNamingItsFrame) {
     EXPECT_DEATH(
         {
-            sim::ScriptedGame game;
-            sim::RuleChecker checker(0.0f, 0.0f, 0, -1);
+            harness::ScriptedGame game;
+            harness::RuleChecker checker(0.0f, 0.0f, 0, -1);
             checker.label = "checked ride";
-            sim::CheckedGame checked(game, checker);
+            harness::CheckedGame checked(game, checker);
             sim::reset(&checked, 16, 100000);
             sim::setRecording(false);
             scriptRegister(nullptr, neverYields);
@@ -292,49 +291,47 @@ TEST(RuleCheckerDeathTest, aScriptThatNeverYieldsStopsTheRunNamingItsFrame) {
         "checked ride: frame 0: script 0 made 5001 native calls without yielding");
 }
 
-// ---- The checker itself: the tour ride keeps every rule, and each kind of fault is caught.
+// ---- The checker itself: the scripted ride keeps every rule, and each kind of fault is caught.
 
 bool scriptedSeated(const sim::Game& game) {
-    return static_cast<const sim::ScriptedGame&>(game).inBoat;
+    return static_cast<const harness::ScriptedGame&>(game).inBoat;
 }
 
 struct CheckedRide {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     RowingSettings settings{};
-    std::unique_ptr<sim::RuleChecker> checker;
-    std::unique_ptr<sim::CheckedGame> checked;
+    std::unique_ptr<harness::RuleChecker> checker;
+    std::unique_ptr<harness::CheckedGame> checked;
 
-    // mainScript and staminaScript: the indices the checker gives the scripts (-1 for none).
+    // The scripts' indices as the hook gives them in order of registration (-1 for none); the
+    // plug-in's state as at a fresh load with the ride's settings.
     void start(int mainIndex, int staminaIndex) {
         settings.mediumStaminaDrain = 0.125f;
         settings.veryFastStaminaDrain = 0.375f;
-        checker = std::make_unique<sim::RuleChecker>(settings.mediumStaminaDrain,
-                                                     settings.veryFastStaminaDrain, mainIndex,
-                                                     staminaIndex);
+        checker = std::make_unique<harness::RuleChecker>(settings.mediumStaminaDrain,
+                                                         settings.veryFastStaminaDrain,
+                                                         mainIndex, staminaIndex);
         checker->label = "checked ride";
-        checked = std::make_unique<sim::CheckedGame>(game, *checker, scriptedSeated);
+        checked = std::make_unique<harness::CheckedGame>(game, *checker, scriptedSeated);
         sim::reset(checked.get(), 16, 100000);
         sim::setRecording(false);
-        paddleRig = {};
-        seatSettled = false;
-        rowingSettings = settings;
+        resetPluginState(settings);
     }
     ~CheckedRide() { sim::reset(nullptr); }
 };
 
-TEST(RuleChecker, theTourRideKeepsEveryRule) {
+TEST(RuleChecker, theScriptedRideKeepsEveryRule) {
     CheckedRide ride;
     ride.settings.disableWreckedSinking = true;
     ride.start(0, 1);
-    sim::setUpTourRide(ride.game);
-    int moduleTag = 0;
-    DllMain(&moduleTag, 1, nullptr);
-    sim::runFrames(sim::tourRideFrames);
-    const sim::RuleBreak& broken = ride.checker->firstBreak();
+    harness::setUpScriptedRide(ride.game);
+    harness::attachPlugin(ride.settings);
+    sim::runFrames(harness::scriptedRideFrames);
+    const harness::RuleBreak& broken = ride.checker->firstBreak();
     EXPECT_FALSE(broken.broken) << "frame " << broken.frame << ": " << broken.what;
-    const sim::RuleFigures& figures = ride.checker->figures();
-    EXPECT_EQ(figures.frames, sim::tourRideFrames);
-    EXPECT_EQ(figures.staminaPasses, sim::tourRideFrames);
+    const harness::RuleFigures& figures = ride.checker->figures();
+    EXPECT_EQ(figures.frames, harness::scriptedRideFrames);
+    EXPECT_EQ(figures.staminaPasses, harness::scriptedRideFrames);
     EXPECT_GT(figures.openStaminaPasses, 2000);
     EXPECT_GT(figures.pushes, 100);
     EXPECT_GT(figures.brakePushes, 0);
@@ -526,10 +523,12 @@ TEST(RuleChecker, catchesEachKindOfFault) {
         SCOPED_TRACE(fault.label);
         CheckedRide ride;
         ride.start(0, fault.stamina != nullptr ? 1 : -1);
-        sim::ScriptedGame& game = ride.game;
+        harness::ScriptedGame& game = ride.game;
         game.playing = fault.playing;
         const int leaveFrame = fault.leaveFrame;
-        game.onFrame = [leaveFrame](sim::ScriptedGame& g, int frame) { g.inBoat = frame < leaveFrame; };
+        game.onFrame = [leaveFrame](harness::ScriptedGame& g, int frame) {
+            g.inBoat = frame < leaveFrame;
+        };
         if (fault.downHeld) game.held.insert("INPUT_VEH_MOVE_DOWN_ONLY");
         for (int32_t paddle : {game.firstPaddle, game.secondPaddle}) {
             game.bladeGap[paddle] = fault.gap;
@@ -539,7 +538,7 @@ TEST(RuleChecker, catchesEachKindOfFault) {
         scriptRegister(nullptr, fault.main);
         if (fault.stamina != nullptr) scriptRegisterAdditionalThread(nullptr, fault.stamina);
         sim::runFrames(1500);
-        const sim::RuleBreak& broken = ride.checker->firstBreak();
+        const harness::RuleBreak& broken = ride.checker->firstBreak();
         ASSERT_TRUE(broken.broken);
         EXPECT_NE(broken.what.find(fault.caught), std::string::npos) << broken.what;
     }

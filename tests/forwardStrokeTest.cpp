@@ -19,7 +19,7 @@ protected:
 
     // Holds `before` until frame `at`, then `after`; from frame `clearAt` on, nothing.
     void holdControls(Controls before, int at, Controls after, int clearAt = 1 << 30) {
-        game.onFrame = [=](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [=](harness::ScriptedGame& g, int frame) {
             g.held = frame < at ? before : frame < clearAt ? after : Controls{};
         };
     }
@@ -65,7 +65,7 @@ TEST_F(ForwardStrokeTrace, straightStrokeRowsWhileForwardIsHeldAloneThenClosesWi
 
 TEST_F(ForwardStrokeTrace, straightThenLeftSteeringInOneCallEachClosingWithBrakeLeft) {
     setBlades({true, true, true, true});
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         g.held = frame < 3 ? Controls{up} : frame < 20 ? Controls{up, left} : Controls{up};
     };
     int end = run(ForwardStroke);
@@ -207,7 +207,7 @@ TEST_F(ForwardStrokeTrace, eachStrokePushesOnlyWhenItsGateBladeIsSquareAndItsDep
         SCOPED_TRACE(c.label);
         SetUp();
         Controls held = c.held;
-        expectBladeSweep(ForwardStroke, [held](sim::ScriptedGame& g) { g.held = held; },
+        expectBladeSweep(ForwardStroke, [held](harness::ScriptedGame& g) { g.held = held; },
                          c.strokeFrame, c.rule, c.push);
     }
 }
@@ -251,7 +251,7 @@ TEST_F(ForwardStrokeTrace, theClosingWaitsForTheArmToEnterTheBandOnTheStrokesSid
         // Released at exitFrame; the arm, out at reach, enters the band a frame later.
         int exitFrame = c.strokeFrame + 1;
         Controls held = c.held;
-        game.onFrame = [held, exitFrame](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [held, exitFrame](harness::ScriptedGame& g, int frame) {
             g.held = frame < exitFrame ? held : Controls{};
             g.armDistance = frame <= exitFrame ? armInReach : armInBand;
         };
@@ -268,7 +268,7 @@ TEST_F(ForwardStrokeTrace, theClosingWaitsForTheArmToEnterTheBandOnTheStrokesSid
 
 TEST_F(ForwardStrokeTrace, rightSteeringAfterTheStraightStrokeStopsAtAStillPlayingBrakeLeft) {
     setBlades({true, true, true, true});
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         g.held = frame < 3 ? Controls{up} : Controls{up, right};
         if (frame == 10) g.playing = {"brake_left"};
     };
@@ -281,7 +281,7 @@ TEST_F(ForwardStrokeTrace, rightSteeringAfterTheStraightStrokeStopsAtAStillPlayi
 TEST_F(ForwardStrokeTrace, aLeadInPassRepeatsWholeAndAStrokeWithoutForwardEndsAtItsFirstFrame) {
     setBlades({true, true, true, true});
     game.held = {left};
-    game.onFrame = [](sim::ScriptedGame& g, int frame) { g.startsPlay = frame >= 8; };
+    game.onFrame = [](harness::ScriptedGame& g, int frame) { g.startsPlay = frame >= 8; };
     int end = run(ForwardStroke);
     std::map<int, Lines> expected = {
         {0, loads() + leadIn("left")},

@@ -6,19 +6,17 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "harness/pluginLoad.h"
+#include "harness/scriptedGame.h"
+#include "harness/scriptedRide.h"
 #include "plugin/platform.h"
 #include "plugin/plugin.h"
-#include "rowing/boatControlLoop.h"
-#include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
-#include "simhook/scriptedGame.h"
 #include "simhook/simHook.h"
-#include "simhook/tourRide.h"
 
 namespace {
 
@@ -63,18 +61,14 @@ struct Sender {
 
 class KeyLogRace : public ::testing::Test {
 protected:
-    sim::ScriptedGame game;
-    int moduleTag = 0;
+    harness::ScriptedGame game;
 
     void SetUp() override {
-        sim::reset(&game, sim::tourRideStepMs, 100000);
-        sim::setUpTourRide(game);
-        paddleRig = {};
-        seatSettled = false;
-        rowingSettings = {};
-        rowingSettings.veryFastStaminaDrain = 0.5f;
-        std::memset(keyLog, 0, sizeof keyLog);
-        DllMain(&moduleTag, 1, nullptr);
+        sim::reset(&game, harness::scriptedRideStepMs, 100000);
+        harness::setUpScriptedRide(game);
+        RowingSettings settings{};
+        settings.veryFastStaminaDrain = 0.5f;
+        harness::attachPlugin(settings);
     }
     void TearDown() override { sim::reset(nullptr); }
 };

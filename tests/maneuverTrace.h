@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bridge/scriptHook.h"
+#include "harness/catalogue.h"
 #include "rowingFixture.h"
 
 namespace maneuverTest {
@@ -17,18 +18,19 @@ namespace maneuverTest {
 using Lines = std::vector<std::string>;
 using Controls = std::set<std::string>;
 
-inline const std::string up = "INPUT_VEH_MOVE_UP_ONLY";
-inline const std::string down = "INPUT_VEH_MOVE_DOWN_ONLY";
-inline const std::string left = "INPUT_VEH_MOVE_LEFT_ONLY";
-inline const std::string right = "INPUT_VEH_MOVE_RIGHT_ONLY";
-inline const std::string jump = "INPUT_JUMP";
-inline const std::string accel = "INPUT_VEH_BOAT_ACCELERATE";
-inline const std::string brake = "INPUT_VEH_BOAT_BRAKE";
-inline const std::string turnLeft = "INPUT_VEH_BOAT_TURN_LEFT_ONLY";
-inline const std::string turnRight = "INPUT_VEH_BOAT_TURN_RIGHT_ONLY";
+using harness::Control;
+inline const std::string up = harness::nameOf(Control::MoveUpOnly);
+inline const std::string down = harness::nameOf(Control::MoveDownOnly);
+inline const std::string left = harness::nameOf(Control::MoveLeftOnly);
+inline const std::string right = harness::nameOf(Control::MoveRightOnly);
+inline const std::string jump = harness::nameOf(Control::Jump);
+inline const std::string accel = harness::nameOf(Control::BoatAccelerate);
+inline const std::string brake = harness::nameOf(Control::BoatBrake);
+inline const std::string turnLeft = harness::nameOf(Control::BoatTurnLeftOnly);
+inline const std::string turnRight = harness::nameOf(Control::BoatTurnRightOnly);
 
-inline const std::string boatDict = "veh_boat_paddle@rowboat@centre@in_seat@boat@base";
-inline const std::string pedDict = "veh_boat_paddle@rowboat@centre@in_seat@male@base";
+inline const std::string boatDict = harness::boatDictionary;
+inline const std::string pedDict = harness::riderDictionary;
 
 // The handles the fixture's game answers; boat and vehicle differ so a push on the wrong one
 // shows. boatPaddles writes firstPaddle into paddle2 and secondPaddle into paddle1.
@@ -217,7 +219,7 @@ class ManeuverTest : public rowingTest::RowingTest {
 protected:
     // Also called again by table tests, for a fresh game per case.
     void SetUp() override {
-        game = sim::ScriptedGame{};
+        game = harness::ScriptedGame{};
         RowingTest::SetUp();
         game.vehicle = vehicleHandle;
         game.firstPaddle = paddle2Handle;
@@ -227,7 +229,7 @@ protected:
 
     // The controls are held in every frame before `frame`, and none from then on.
     void holdUntil(Controls held, int frame) {
-        game.onFrame = [held, frame](sim::ScriptedGame& g, int now) {
+        game.onFrame = [held, frame](harness::ScriptedGame& g, int now) {
             g.held = now < frame ? held : Controls{};
         };
     }
@@ -262,13 +264,13 @@ protected:
         std::size_t end = trace.size();
         if (returned())
             for (std::size_t i = trace.size(); i-- > 0;)
-                if (trace[i].script == 0 && std::string(trace[i].call.name) == "scriptWait") {
+                if (trace[i].call.script == 0 && std::string(trace[i].call.name) == "scriptWait") {
                     end = i;
                     break;
                 }
         std::map<int, std::vector<std::string>> frames;
         for (std::size_t i = 0; i < end; ++i)
-            if (trace[i].script == 0 && isEffect(trace[i].call.name))
+            if (trace[i].call.script == 0 && isEffect(trace[i].call.name))
                 frames[trace[i].frame].push_back(sim::formatCall(trace[i].call));
         return frames;
     }
@@ -292,7 +294,7 @@ protected:
     std::vector<std::string> queriesOf(int frame) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script != 0) continue;
+            if (entry.frame != frame || entry.call.script != 0) continue;
             std::string name = entry.call.name;
             std::string text = sim::formatCall(entry.call);
             if (name == "controlHeld")
@@ -309,9 +311,9 @@ protected:
     // states one per frame; then the ped's clip stops. Each of those frames must hold the
     // stroke's push lines exactly when the rule lets it push, and otherwise only its wait.
     void expectBladeSweep(const std::function<void()>& body,
-                          const std::function<void(sim::ScriptedGame&)>& hold, int firstFrame,
+                          const std::function<void(harness::ScriptedGame&)>& hold, int firstFrame,
                           BladeRule rule, const std::vector<std::string>& push) {
-        game.onFrame = [this, hold, firstFrame](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [this, hold, firstFrame](harness::ScriptedGame& g, int frame) {
             hold(g);
             int index = frame - firstFrame;
             if (index >= 0 && index < 16) setBlades(bladeCombination(index));
@@ -330,7 +332,7 @@ protected:
     std::vector<std::string> clipTestsOf(int frame) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script != 0) continue;
+            if (entry.frame != frame || entry.call.script != 0) continue;
             if (std::string(entry.call.name) != "entityAnimActive") continue;
             std::string text = sim::formatCall(entry.call);
             std::size_t clipAt = text.find("\", \"") + 4;
@@ -343,7 +345,7 @@ protected:
     std::vector<std::string> allCallsOf(int frame) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace())
-            if (entry.frame == frame && entry.script == 0)
+            if (entry.frame == frame && entry.call.script == 0)
                 out.push_back(sim::formatCall(entry.call));
         return out;
     }
@@ -352,7 +354,7 @@ protected:
     std::vector<std::string> callsOf(int frame, const std::vector<std::string>& names) const {
         std::vector<std::string> out;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script != 0) continue;
+            if (entry.frame != frame || entry.call.script != 0) continue;
             for (const std::string& name : names)
                 if (name == entry.call.name) out.push_back(sim::formatCall(entry.call));
         }

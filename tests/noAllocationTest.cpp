@@ -1,4 +1,4 @@
-// Counts every heap allocation made while plug-in code runs on its script fibers, over the tour
+// Counts every heap allocation made while plug-in code runs on its script fibers, over the scripted
 // ride and chaos runs, and requires none. Replaces the allocator, so it runs without sanitizers.
 #include <gtest/gtest.h>
 
@@ -8,15 +8,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "bridge/natives.h"
 #include "bridge/scriptHook.h"
-#include "plugin/plugin.h"
-#include "rowing/boatControlLoop.h"
-#include "rowing/paddleRig.h"
+#include "harness/chaosGame.h"
+#include "harness/pluginLoad.h"
+#include "harness/scriptedGame.h"
+#include "harness/scriptedRide.h"
 #include "settings/rowingSettings.h"
-#include "simhook/chaosGame.h"
-#include "simhook/scriptedGame.h"
 #include "simhook/simHook.h"
-#include "simhook/tourRide.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OARLUME_OWN_ALLOCATOR 1
@@ -30,7 +29,7 @@
 #include <pthread.h>
 
 // Every allocation goes through these and on to glibc's own allocator. One counts while it is
-// armed, on the main thread, off the thread's own stack (so on a script's fiber) and outside
+// armed, on the main thread, while the hook runs a script (so on a script's fiber) and outside
 // the game's answer: that is plug-in code, or the hook's call path, which allocates nothing
 // while the trace is not recording.
 extern "C" {
@@ -44,33 +43,16 @@ void __libc_free(void* pointer);
 namespace allocationCount {
 bool armed = false;
 thread_local bool inGame = false;
-pthread_t mainThread;
-uintptr_t mainStackLow = 0;
-uintptr_t mainStackHigh = 0;
+pthread_t mainThread = pthread_self();
 long counted = 0;
 long inGameCount = 0;     // not counted: the game's answers
-long schedulerCount = 0;  // not counted: the stand-in on the thread's own stack
-
-// Learns the main thread's stack; called before arming, since it allocates itself.
-void learnMainStack() {
-    mainThread = pthread_self();
-    pthread_attr_t attributes;
-    void* low = nullptr;
-    std::size_t size = 0;
-    if (pthread_getattr_np(mainThread, &attributes) == 0) {
-        pthread_attr_getstack(&attributes, &low, &size);
-        pthread_attr_destroy(&attributes);
-    }
-    mainStackLow = reinterpret_cast<uintptr_t>(low);
-    mainStackHigh = mainStackLow + size;
-}
+long schedulerCount = 0;  // not counted: the stand-in between scripts
 
 inline void note() {
     if (!armed || !pthread_equal(pthread_self(), mainThread)) return;
-    auto at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     if (inGame)
         ++inGameCount;
-    else if (at >= mainStackLow && at < mainStackHigh)
+    else if (sim::currentScript() < 0)
         ++schedulerCount;
     else
         ++counted;
@@ -170,24 +152,22 @@ struct CountingGame : sim::Game {
 
 class NoAllocation : public ::testing::Test {
 protected:
-    void SetUp() override { allocationCount::learnMainStack(); }
     void TearDown() override {
         allocationCount::armed = false;
         sim::reset(nullptr);
     }
 
-    // Runs frames with the counter armed; the allocations counted.
-    long countOver(sim::Game& game, uint32_t stepMs, int frames, ScriptEntry extraScript = nullptr) {
+    // Runs frames with the counter armed, the plug-in loaded with these settings or, instead,
+    // extraScript alone registered; the allocations counted.
+    long countOver(sim::Game& game, uint32_t stepMs, int frames, const RowingSettings& settings,
+                   ScriptEntry extraScript = nullptr) {
         CountingGame counting(game);
         sim::reset(&counting, stepMs, 100000);
         sim::setRecording(false);  // the trace allocates on the script's fiber
-        paddleRig = {};
-        seatSettled = false;
-        int moduleTag = 0;
         if (extraScript != nullptr)
-            scriptRegister(&moduleTag, extraScript);
+            scriptRegister(harness::pluginModule(), extraScript);
         else
-            DllMain(&moduleTag, 1, nullptr);
+            harness::attachPlugin(settings);
         allocationCount::counted = 0;
         allocationCount::inGameCount = 0;
         allocationCount::schedulerCount = 0;
@@ -220,7 +200,7 @@ void quietScript() {
 }
 
 // A game whose every answer allocates, as a game behind the hook may.
-struct AllocatingGame : sim::ScriptedGame {
+struct AllocatingGame : harness::ScriptedGame {
     void answer(const sim::NativeCall& call, uint64_t result[3]) override {
         kept = std::malloc(64);
         std::free(kept);
@@ -229,30 +209,35 @@ struct AllocatingGame : sim::ScriptedGame {
 };
 
 TEST_F(NoAllocation, theCounterSeesAScriptAllocateButNotTheGameOrTheScheduler) {
-    sim::ScriptedGame game;
-    EXPECT_EQ(countOver(game, 16, 10, allocatingScript), 20);
+    harness::ScriptedGame game;
+    EXPECT_EQ(countOver(game, 16, 10, {}, allocatingScript), 20);
     AllocatingGame allocatingGame;
-    EXPECT_EQ(countOver(allocatingGame, 16, 10, quietScript), 0);
+    EXPECT_EQ(countOver(allocatingGame, 16, 10, {}, quietScript), 0);
     EXPECT_GE(allocationCount::inGameCount, 10);
     EXPECT_GT(allocationCount::schedulerCount, 0);
 }
 
-TEST_F(NoAllocation, thePluginAllocatesNothingOnItsFibersOverTheTourAndChaos) {
-    sim::ScriptedGame tour;
-    rowingSettings = {};
-    rowingSettings.disableWreckedSinking = true;
-    rowingSettings.veryFastStaminaDrain = 0.5f;
-    sim::setUpTourRide(tour);
-    EXPECT_EQ(countOver(tour, sim::tourRideStepMs, sim::tourRideFrames), 0) << "over the tour ride";
+TEST_F(NoAllocation, thePluginAllocatesNothingOnItsFibersOverTheScriptedRideAndChaos) {
+    harness::ScriptedGame scripted;
+    RowingSettings settings{};
+    settings.disableWreckedSinking = true;
+    settings.veryFastStaminaDrain = 0.5f;
+    harness::setUpScriptedRide(scripted);
+    EXPECT_EQ(countOver(scripted, harness::scriptedRideStepMs, harness::scriptedRideFrames,
+                        settings),
+              0)
+        << "over the scripted ride";
 
     long frames = 0;
     for (uint64_t seed = 1; seed <= 16; ++seed) {
-        sim::ChaosGame chaos(seed);
-        EXPECT_EQ(countOver(chaos, chaos.temper().frameStepMs, 5000), 0) << "chaos seed " << seed;
+        harness::ChaosGame chaos(seed);
+        EXPECT_EQ(countOver(chaos, chaos.temper().frameStepMs, 5000, settings), 0)
+            << "chaos seed " << seed;
         frames += 5000;
     }
-    std::printf("no allocation: %d tour frames and %ld chaos frames, 0 allocations on the fibers\n",
-                sim::tourRideFrames, frames);
+    std::printf("no allocation: %d scripted-ride frames and %ld chaos frames, 0 allocations on "
+                "the fibers\n",
+                harness::scriptedRideFrames, frames);
 }
 #else
 TEST(NoAllocation, runsWithoutSanitizers) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/catalogue.h"
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/ride.h"
 #include "tools/oarlumeSim/rideCommand.h"
@@ -58,7 +59,7 @@ TEST(OarlumeSimRide, TourRowsForwardAndTurnsTheWayItIsSteered) {
         {Maneuver::BrakeRight, +1}, {Maneuver::ScullLeft, -1},  {Maneuver::ScullRight, +1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(oarlumeSim::maneuverName(c.maneuver));
+        SCOPED_TRACE(harness::maneuverRow(c.maneuver).name);
         oarlumeSim::ManeuverTotals totals = totalsOf(result, c.maneuver);
         EXPECT_GT(totals.seconds, 0.5) << "not reached in the tour";
         EXPECT_GT(totals.turnDegrees * c.turn, 20.0);
@@ -80,9 +81,9 @@ TEST(OarlumeSimRide, StaminaFallsOnlyAtFastAndCruisePace) {
     const RideResult& result = tour();
     EXPECT_LT(result.staminaEnd, result.staminaStart);
     for (const auto& [maneuver, totals] : result.byManeuver) {
-        std::string family = oarlumeSim::maneuverFamily(maneuver);
-        SCOPED_TRACE(oarlumeSim::maneuverName(maneuver));
-        if (family == "fast" || family == "cruise")
+        harness::Family family = harness::maneuverRow(maneuver).family;
+        SCOPED_TRACE(harness::maneuverRow(maneuver).name);
+        if (family == harness::Family::Fast || family == harness::Family::Cruise)
             EXPECT_GE(totals.staminaSpent, 0.0);
         else
             EXPECT_EQ(totals.staminaSpent, 0.0);

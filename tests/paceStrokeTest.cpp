@@ -167,7 +167,7 @@ TEST_F(PaceStrokeTrace, theStartIsIssuedOnceAndWaitedForFrameByFrame) {
         setBlades({true, true, true, true});
         game.startsPlay = false;
         std::string clip = p.straightClip;
-        game.onFrame = [&p, clip](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [&p, clip](harness::ScriptedGame& g, int frame) {
             g.held = frame < 4 ? Controls{p.control} : Controls{};
             if (frame == 3) g.playing = {clip};
         };
@@ -219,7 +219,7 @@ TEST_F(PaceStrokeTrace, endTestsRunInOrderAndAPedSpeedOfExactlyFiveEndsEveryStro
             for (const std::string& control : c.after)
                 after.insert(control == "P" ? p.control : control);
             const int change = 3;
-            game.onFrame = [=](sim::ScriptedGame& g, int frame) {
+            game.onFrame = [=](harness::ScriptedGame& g, int frame) {
                 g.held = frame < change ? before : frame == change ? after : Controls{};
                 g.pedSpeed = frame == change ? c.speed : abovePace;
             };
@@ -242,7 +242,7 @@ TEST_F(PaceStrokeTrace, eachStrokePushesOnlyWhenItsGateBladeIsSquareAndItsDepthB
                              : course == Course::left   ? BladeRule{2, Depth::paddle2}
                                                         : BladeRule{1, Depth::paddle1};
             Controls held = heldFor(p, course);
-            expectBladeSweep(p.stroke, [held](sim::ScriptedGame& g) { g.held = held; }, 1, rule,
+            expectBladeSweep(p.stroke, [held](harness::ScriptedGame& g) { g.held = held; }, 1, rule,
                              pushOf(p, course));
         }
 }
@@ -277,7 +277,7 @@ TEST_F(PaceStrokeTrace, theClosingWaitsUntilTheArmReachesOutPastTheBand) {
     for (const Pace& p : paces) {
         SCOPED_TRACE(p.name);
         SetUp();
-        game.onFrame = [&p](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [&p](harness::ScriptedGame& g, int frame) {
             g.held = frame < 2 ? Controls{p.control} : Controls{};
             g.armDistance = frame <= 2 ? armInBand : armInReach;
         };

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "bridge/scriptHook.h"
+#include "harness/scriptedGame.h"
+#include "plugin/plugin.h"
 #include "rowing/boatControlLoop.h"
 #include "rowing/paddleRig.h"
 #include "settings/rowingSettings.h"
-#include "simhook/scriptedGame.h"
 #include "simhook/simHook.h"
 
 namespace rowingTest {
@@ -43,13 +44,11 @@ inline const std::vector<std::string>& effectNames() {
 
 class RowingTest : public ::testing::Test {
 protected:
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
 
     void SetUp() override {
         sim::reset(&game, 16, 100000);
-        paddleRig = {};
-        seatSettled = false;
-        rowingSettings = {};
+        resetPluginState(RowingSettings{});
         bodyReturned() = false;
     }
 

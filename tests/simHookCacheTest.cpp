@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "bridge/natives.h"
-#include "simhook/scriptedGame.h"
+#include "harness/scriptedGame.h"
 #include "simhook/simHook.h"
 
 namespace {
 
 TEST(SimHookCaches, aBufferUsedAgainWithAnotherTextIsReadAfresh) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     sim::reset(&game);
 
     char name[32] = "INPUT_JUMP";

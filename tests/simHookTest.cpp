@@ -9,7 +9,7 @@
 
 #include "bridge/natives.h"
 #include "bridge/scriptHook.h"
-#include "simhook/scriptedGame.h"
+#include "harness/scriptedGame.h"
 #include "simhook/simHook.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(SimHook, waitResumesAtFirstFrameWhoseTimeHasCome) {
         {100, {0, 7, 14, 21}}, // 100016 < 100100 <= 100112
     };
     for (const WaitCase& c : cases) {
-        sim::ScriptedGame game;
+        harness::ScriptedGame game;
         sim::reset(&game, 16, 100000);
         resumeFrames.clear();
         waitMs = c.ms;
@@ -66,7 +66,7 @@ void registeringScript() {
 }
 
 TEST(SimHook, mainScriptsRunBeforeAdditionalOnesEachInRegistrationOrder) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     sim::reset(&game);
     runLog.clear();
     scriptRegisterAdditionalThread(nullptr, loggingScript<'a'>);
@@ -96,7 +96,7 @@ void selfRemovingScript() {
 }
 
 TEST(SimHook, unregisteringRemovesOnlyThatModulesScriptsAndHandlersStopGettingKeys) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     sim::reset(&game);
     runLog.clear();
     keyLog.clear();
@@ -120,7 +120,7 @@ TEST(SimHook, unregisteringRemovesOnlyThatModulesScriptsAndHandlersStopGettingKe
 }
 
 TEST(SimHook, resultBytesTheGameLeavesHoldGarbageAndTypedReadsStayExact) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     game.bladeGap[31] = 0.25f;
     game.bladeHeight[31] = -0.5f;
     sim::reset(&game);
@@ -146,7 +146,7 @@ TEST(SimHook, resultBytesTheGameLeavesHoldGarbageAndTypedReadsStayExact) {
 TEST(SimHook, edgeGapsComeBackExactlyAsSet) {
     // The squareness bound is tested at the float next to 0.1, so no rounding may creep in.
     for (float gap : {0.1f, std::nextafter(0.1f, 0.0f), 0.18f, 0.0f}) {
-        sim::ScriptedGame game;
+        harness::ScriptedGame game;
         game.bladeGap[32] = gap;
         sim::reset(&game);
         NativeVector a = worldPointOfOffset(32, -2.0f, -0.09f);
@@ -156,7 +156,7 @@ TEST(SimHook, edgeGapsComeBackExactlyAsSet) {
 }
 
 TEST(SimHook, waterIsReportedForThePaddleWhoseBladePointIsQueried) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     game.firstPaddle = 7;
     game.secondPaddle = -3;
     game.waterHeight[7] = 2.5f;
@@ -181,11 +181,11 @@ TEST(SimHook, waterIsReportedForThePaddleWhoseBladePointIsQueried) {
 }
 
 TEST(SimHook, aClipStartedOnThePedPlaysFromTheNextFrameUntilItRunsOutOrEnds) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     game.clipFrames = 3;
     sim::reset(&game);
     std::vector<bool> active;
-    game.onFrame = [&](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [&](harness::ScriptedGame& g, int frame) {
         if (frame == 1) startPedAnim(g.ped, "row", 1.6f, -1, 1);
         if (frame == 7) startPedAnim(g.ped, "row", 1.6f, -1, 1);
         if (frame == 9) endEntityAnim(g.ped, "dict", "row");
@@ -233,7 +233,7 @@ TEST(SimHook, callsAreFormattedSoWrongEncodingsStandOut) {
 }
 
 TEST(SimHook, traceLinesGiveFrameScriptAndCallAndKeepStringsAsTheyWere) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     sim::reset(&game);
     sim::runFrames(12);
     char dictionary[] = "boat@dict";
@@ -248,7 +248,7 @@ TEST(SimHook, traceLinesGiveFrameScriptAndCallAndKeepStringsAsTheyWere) {
 }
 
 TEST(SimHookDeath, malformedCallSequencesAbortLoudly) {
-    sim::ScriptedGame game;
+    harness::ScriptedGame game;
     sim::reset(&game);
     EXPECT_DEATH(nativeCall(), "nativeCall without nativeInit");
     EXPECT_DEATH(

@@ -8,7 +8,9 @@
 
 #include "bridge/idioms.h"
 #include "bridge/natives.h"
+#include "plugin/plugin.h"
 #include "rowing/paddleRig.h"
+#include "settings/rowingSettings.h"
 #include "simhook/simHook.h"
 #include "simworld/world.h"
 
@@ -27,7 +29,7 @@ protected:
     void SetUp() override {
         sim::reset(&world, frameMs, 100000);
         sim::setRecording(false);
-        paddleRig = {};
+        resetPluginState(RowingSettings{});
         paddleRig.ped = ped;
         sim::runFrames(1);
     }

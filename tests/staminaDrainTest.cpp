@@ -25,7 +25,7 @@ protected:
 
     // A new case in a loop: a fresh game as well as a fresh hook.
     void freshCase() {
-        game = sim::ScriptedGame{};
+        game = harness::ScriptedGame{};
         SetUp();
     }
 
@@ -34,7 +34,7 @@ protected:
     static std::vector<std::string> frameCalls(int frame, const std::vector<std::string>& only = {}) {
         std::vector<std::string> lines;
         for (const sim::TraceEntry& entry : sim::trace()) {
-            if (entry.frame != frame || entry.script < 0) continue;
+            if (entry.frame != frame || entry.call.script < 0) continue;
             bool wanted = only.empty();
             for (const std::string& name : only) wanted = wanted || name == entry.call.name;
             if (wanted) lines.push_back(sim::formatCall(entry.call));
@@ -163,7 +163,7 @@ TEST_F(StaminaDrainTest, aDrainTestsTheClipsAfreshAndRestartsTheTimerWithAFreshT
     game.overrideTime = true;
     game.timeMs = 70000;
     game.playing = {"row_fast"};
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         if (frame == 1) g.timeMs = 70000 + 1889;
     };
     startStamina();
@@ -222,7 +222,7 @@ TEST_F(StaminaDrainTest, theDrainWaitsMoreThan1888MsOfGameTimeBetweenChecks) {
     for (const TimerCase& c : cases) {
         freshCase();
         game.overrideTime = true;
-        game.onFrame = [&c](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [&c](harness::ScriptedGame& g, int frame) {
             const Moment& now = c.frames[static_cast<std::size_t>(frame)];
             g.timeMs = now.time;
             g.inBoat = now.inBoat;

@@ -30,7 +30,7 @@ protected:
 
     // A new case in a loop: a fresh game as well as a fresh hook.
     void freshCase() {
-        game = sim::ScriptedGame{};
+        game = harness::ScriptedGame{};
         SetUp();
     }
 
@@ -227,7 +227,9 @@ TEST_F(StrokeMechanicsTest, armPoseWaitReturnsAtOnceInsideItsWindowWithBoundsAsD
 TEST_F(StrokeMechanicsTest, armPoseWaitTestsTheDistanceMeasuredBeforeEachWait) {
     // Outside until frame 4, inside from frame 4 on: measured in 4, returned after its wait.
     game.armDistance = 0.3f;
-    game.onFrame = [](sim::ScriptedGame& g, int frame) { g.armDistance = frame >= 4 ? 0.58f : 0.3f; };
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
+        g.armDistance = frame >= 4 ? 0.58f : 0.3f;
+    };
     int returnedIn = -1;
     bool reached = false;
     startOnMainScript([&] {
@@ -253,7 +255,7 @@ TEST_F(StrokeMechanicsTest, armPoseWaitTestsTheDistanceMeasuredBeforeEachWait) {
 
 TEST_F(StrokeMechanicsTest, armPoseWaitGivesUpWithinAFrameOfLeavingTheBoat) {
     game.armDistance = 0.3f;
-    game.onFrame = [](sim::ScriptedGame& g, int frame) { g.inBoat = frame < 6; };
+    game.onFrame = [](harness::ScriptedGame& g, int frame) { g.inBoat = frame < 6; };
     int returnedIn = -1;
     bool reached = true;
     startOnMainScript([&] {
@@ -270,7 +272,7 @@ TEST_F(StrokeMechanicsTest, armPoseWaitGivesUpAfter5000MsOfGameTime) {
     game.overrideTime = true;
     game.timeMs = 50000;
     game.armDistance = 0.3f;
-    game.onFrame = [](sim::ScriptedGame& g, int frame) {
+    game.onFrame = [](harness::ScriptedGame& g, int frame) {
         if (frame == 3) g.timeMs = 50000 + 4999;
         if (frame == 5) g.timeMs = 50000 + 5001;
     };

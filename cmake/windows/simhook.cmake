@@ -1,10 +1,15 @@
 # The stand-in hook for Windows: ScriptHookRDR2.dll exporting the hook's decorated names, and
 # oarlume-host.exe, which loads the real Oarlume.asi through it; both sit beside Oarlume.asi.
-# Takes the portable simhook sources and the Oarlume target; gives the load-unload test.
+# Takes the portable simhook sources, the harness's scripted ride and the Oarlume target; gives
+# the load-unload test.
 
 file(GLOB SIMHOOK_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhook/*.cpp)
 list(FILTER SIMHOOK_WINDOWS_SOURCES EXCLUDE REGEX "Posix\\.cpp$")
 list(FILTER SIMHOOK_WINDOWS_SOURCES EXCLUDE REGEX "oarlumeHostWindows\\.cpp$")
+# The built-in game that simResetScriptedRide sets up.
+list(APPEND SIMHOOK_WINDOWS_SOURCES
+    ${CMAKE_SOURCE_DIR}/harness/scriptedGame.cpp
+    ${CMAKE_SOURCE_DIR}/harness/scriptedRide.cpp)
 
 # The .def binds each decorated export to the plain definition and adds the control exports.
 add_library(ScriptHookRDR2 SHARED ${SIMHOOK_WINDOWS_SOURCES}
@@ -29,14 +34,14 @@ enable_testing()
 # Registration at attach, scripts running frame by frame, unregistration at detach, in order.
 add_test(NAME windows.loadUnload COMMAND oarlume-host check-load-unload 10)
 
-# The tour ride under wine with the real Oarlume.asi, against the same ride built for Linux.
+# The scripted ride under wine with the real Oarlume.asi, against the same ride built for Linux.
 set(OARLUME_HOST_RIDE_TRACE "${CMAKE_SOURCE_DIR}/build/host/ride-trace" CACHE FILEPATH
     "The Linux ride-trace program the wine ride is compared with")
 add_test(NAME windows.rideTraceMatchesLinux
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/rideTraceMatches.sh
         ${CMAKE_SOURCE_DIR}/cmake/wineRun.sh $<TARGET_FILE:oarlume-host> ${OARLUME_HOST_RIDE_TRACE})
 
-# The real Oarlume.asi unloaded at chosen moments of the tour ride, mid-stroke and mid-wait:
+# The real Oarlume.asi unloaded at chosen moments of the scripted ride, mid-stroke and mid-wait:
 # the host carries on, the detach order holds, and the plug-in loads and runs again.
 add_test(NAME windows.unloadAnyMoment
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/unloadAnyMoment.sh

@@ -5,7 +5,8 @@
 file(GLOB OARLUME_SIM_WINDOWS_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/*.cpp
     ${CMAKE_SOURCE_DIR}/simworld/*.cpp
-    ${CMAKE_SOURCE_DIR}/simhook/*.cpp)
+    ${CMAKE_SOURCE_DIR}/simhook/*.cpp
+    ${CMAKE_SOURCE_DIR}/harness/pluginLoad.cpp)
 # Not the POSIX fibers, nor the stand-in DLL's own exports and host program.
 list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "Posix\\.cpp$")
 list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "simControlWindows\\.cpp$")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The tour ride with the real Oarlume.asi under wine must leave the same trace, line for line,
+# The scripted ride with the real Oarlume.asi under wine must leave the same trace, line for line,
 # as the same ride with the plug-in built for Linux.
 # Usage: rideTraceMatches.sh WINE_RUNNER OARLUME_HOST_EXE HOST_RIDE_TRACE
 set -euo pipefail

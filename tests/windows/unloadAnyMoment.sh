@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Unloads the real Oarlume.asi under wine at chosen moments of the tour ride: in every maneuver
+# Unloads the real Oarlume.asi under wine at chosen moments of the scripted ride: in every maneuver
 # mid-stroke, in each kind of wait, in the seat-settling wait. Each moment runs on its own
 # (oarlume-host.exe unload-at), so a crash names the moment.
 # Usage: unloadAnyMoment.sh WINE_RUNNER OARLUME_HOST_EXE

@@ -20,22 +20,10 @@ std::string format(const char* pattern, Args... args) {
     return buffer;
 }
 
-struct FamilyColour {
-    const char* family;
-    const char* colour;
-};
+using harness::Family;
 
-const FamilyColour familyColours[] = {
-    {"forward", "#1f77b4"}, {"fast", "#d62728"},  {"cruise", "#ff7f0e"},
-    {"backward turn", "#9467bd"}, {"brake", "#8c564b"}, {"scull", "#2ca02c"},
-    {"none", "#9a9a9a"},
-};
-
-const char* colourOf(const char* family) {
-    for (const FamilyColour& entry : familyColours)
-        if (std::string(entry.family) == family) return entry.colour;
-    return "#000000";
-}
+const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).name; }
+Family familyOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).family; }
 
 // A round grid step (1, 2 or 5 times a power of ten) giving a handful of lines over span.
 double gridStep(double span) {
@@ -75,7 +63,7 @@ void printSecondTable(const RideResult& ride, std::ostream& out) {
         if (frame.seconds + 1e-9 < nextSecond) continue;
         out << format("%6.1f  %-24s %-12s %7.2f %8.1f %8.1f %7d\n", frame.seconds,
                       frame.riderClip.empty() ? "-" : frame.riderClip.c_str(),
-                      maneuverName(frame.maneuver), frame.speed, frame.headingDegrees,
+                      nameOf(frame.maneuver), frame.speed, frame.headingDegrees,
                       static_cast<double>(frame.stamina), pushes);
         pushes = 0;
         nextSecond = static_cast<int>(std::floor(frame.seconds + 1e-9)) + 1;
@@ -99,7 +87,7 @@ void printSummary(const RideResult& ride, std::ostream& out) {
     out << format("  %-12s %7s %10s %9s %8s %8s %7s\n", "maneuver", "time s", "distance m",
                   "turn deg", "top m/s", "stamina", "pushes");
     for (const auto& [maneuver, totals] : ride.byManeuver) {
-        out << format("  %-12s %7.1f %10.1f %+9.1f %8.2f %8.1f %7d\n", maneuverName(maneuver),
+        out << format("  %-12s %7.1f %10.1f %+9.1f %8.2f %8.1f %7d\n", nameOf(maneuver),
                       totals.seconds, totals.distance, totals.turnDegrees, totals.topSpeed,
                       totals.staminaSpent, totals.pushes);
     }
@@ -156,15 +144,14 @@ void writeSvg(const RideResult& ride, const std::string& title, std::ostream& ou
     const std::vector<FrameSample>& frames = ride.frames;
     std::size_t begin = 0;
     while (begin < frames.size()) {
-        const char* family = maneuverFamily(frames[begin].maneuver);
+        const Family family = familyOf(frames[begin].maneuver);
         std::size_t end = begin + 1;
-        while (end < frames.size() && std::string(maneuverFamily(frames[end].maneuver)) == family)
-            ++end;
+        while (end < frames.size() && familyOf(frames[end].maneuver) == family) ++end;
         // Carry the line on to the next stretch's first point so the track has no gaps.
         std::size_t last = std::min(end, frames.size() - 1);
         out << format("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"3\" "
                       "stroke-linejoin=\"round\" points=\"",
-                      colourOf(family));
+                      harness::colourOf(family));
         for (std::size_t i = begin; i <= last; ++i)
             out << format("%.1f,%.1f ", px(frames[i].x), py(frames[i].y));
         out << "\"/>\n";
@@ -176,7 +163,7 @@ void writeSvg(const RideResult& ride, const std::string& title, std::ostream& ou
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const FrameSample& f = frames[i];
         if (f.pushes == 0 || (i > 0 && frames[i - 1].pushes > 0)) continue;
-        const char* colour = colourOf(maneuverFamily(f.maneuver));
+        const char* colour = harness::colourOf(familyOf(f.maneuver));
         double h = f.headingDegrees * pi / 180.0;
         // The boat's frame to the world's: ahead (sin h, cos h), right (cos h, -sin h).
         double wx = f.pushSide * std::cos(h) + f.pushForward * std::sin(h);
@@ -201,16 +188,14 @@ void writeSvg(const RideResult& ride, const std::string& title, std::ostream& ou
 
     // Legend: the families that occur, then start and end.
     double ly = top + 20.0;
-    for (const FamilyColour& entry : familyColours) {
+    for (const harness::FamilyRow& entry : harness::familyRows) {
         bool used = std::any_of(frames.begin(), frames.end(), [&](const FrameSample& f) {
-            return std::string(maneuverFamily(f.maneuver)) == entry.family;
+            return familyOf(f.maneuver) == entry.family;
         });
         if (!used) continue;
         out << format("<rect x=\"%.1f\" y=\"%.1f\" width=\"14\" height=\"4\" fill=\"%s\"/>\n",
-                      size - 150.0, ly - 5.0, entry.colour);
-        out << format("<text x=\"%.1f\" y=\"%.1f\">%s</text>\n", size - 130.0, ly,
-                      std::string(entry.family) == "none" ? "idle, closing, ashore"
-                                                          : entry.family);
+                      size - 150.0, ly - 5.0, harness::colourOf(entry.family));
+        out << format("<text x=\"%.1f\" y=\"%.1f\">%s</text>\n", size - 130.0, ly, entry.legend);
         ly += 18.0;
     }
     out << format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"none\" stroke=\"#000\" "
@@ -232,7 +217,7 @@ void writeCsv(const RideResult& ride, std::ostream& out) {
         out << format("%d,%.3f,%.4f,%.4f,%.3f,%.4f,%.3f,", f.frame, f.seconds, f.x, f.y,
                       f.headingDegrees, f.speed, f.yawRateDegrees);
         out << csvField(f.riderClip) << ',' << csvField(f.boatClip) << ','
-            << maneuverName(f.maneuver) << ',';
+            << nameOf(f.maneuver) << ',';
         out << format("%d,%.3f,%.3f,%.3f,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", f.pushes,
                       f.pushSide, f.pushForward, static_cast<double>(f.stamina),
                       f.seated ? 1 : 0, f.suppressed, static_cast<double>(f.rightBlade.edgeGap),

@@ -1,48 +1,20 @@
-// Registers the plug-in through its DllMain, runs the frames, samples the world after each
+// Loads the plug-in as the game does, runs the frames, samples the world after each
 // and adds up the ride per maneuver. Takes the core, the stand-in hook and the world.
 #include "tools/oarlumeSim/ride.h"
 
 #include <cmath>
-#include <cstring>
 
-#include "plugin/plugin.h"
-#include "rowing/boatControlLoop.h"
-#include "rowing/paddleRig.h"
+#include "harness/pluginLoad.h"
 #include "simhook/simHook.h"
 
 namespace oarlumeSim {
 
 namespace {
 
-// The module handle the plug-in is given: any address of ours will do.
-char moduleToken;
-
 constexpr uint32_t startGameTimeMs = 100000;
-constexpr uint32_t processAttach = 1;
-constexpr uint32_t processDetach = 0;
 
 // Where a ride without a settings file looks for one: a folder nobody makes.
 constexpr const char* missingIni = "oarlume-sim-no-settings/Oarlume.ini";
-
-struct ClipManeuver {
-    const char* clip;
-    Maneuver maneuver;
-};
-
-const ClipManeuver clipManeuvers[] = {
-    {"row", Maneuver::Forward},
-    {"steer_left", Maneuver::SteerLeft},
-    {"steer_right", Maneuver::SteerRight},
-    {"row_cruise", Maneuver::Cruise},
-    {"row_fast", Maneuver::Fast},
-    {"steer_left_fast", Maneuver::FastLeft},
-    {"steer_right_fast", Maneuver::FastRight},
-    {"row_fast_cruise", Maneuver::Cruise},
-    {"steer_left_fast_cruise", Maneuver::CruiseLeft},
-    {"steer_right_fast_cruise", Maneuver::CruiseRight},
-    {"scull_left", Maneuver::ScullLeft},
-    {"scull_right", Maneuver::ScullRight},
-};
 
 double wrapDegrees(double d) {
     while (d > 180.0) d -= 360.0;
@@ -61,8 +33,8 @@ FrameSample sample(const simworld::World& world, int frame) {
     s.yawRateDegrees = world.boat().yawRate * 180.0 / 3.14159265358979323846;
     const simworld::ClipPlay* rider = world.riderClip();
     const simworld::ClipPlay* boat = world.boatClip();
-    if (rider != nullptr) s.riderClip = rider->clip->name;
-    if (boat != nullptr) s.boatClip = boat->clip->name;
+    if (rider != nullptr) s.riderClip = rider->clip->name();
+    if (boat != nullptr) s.boatClip = boat->clip->name();
     s.seated = world.riderSeated();
     s.maneuver = maneuverOf(rider, s.seated);
     for (const simworld::Push& push : world.framePushes()) {
@@ -112,77 +84,13 @@ void addUp(RideResult& result) {
 
 }  // namespace
 
-const char* maneuverName(Maneuver maneuver) {
-    switch (maneuver) {
-        case Maneuver::Ashore: return "ashore";
-        case Maneuver::Idle: return "idle";
-        case Maneuver::Forward: return "forward";
-        case Maneuver::SteerLeft: return "steer left";
-        case Maneuver::SteerRight: return "steer right";
-        case Maneuver::Fast: return "fast";
-        case Maneuver::FastLeft: return "fast left";
-        case Maneuver::FastRight: return "fast right";
-        case Maneuver::Cruise: return "cruise";
-        case Maneuver::CruiseLeft: return "cruise left";
-        case Maneuver::CruiseRight: return "cruise right";
-        case Maneuver::BackLeft: return "back left";
-        case Maneuver::BackRight: return "back right";
-        case Maneuver::BrakeLeft: return "brake left";
-        case Maneuver::BrakeRight: return "brake right";
-        case Maneuver::ScullLeft: return "scull left";
-        case Maneuver::ScullRight: return "scull right";
-        case Maneuver::Closing: return "closing";
-    }
-    return "?";
-}
-
-const char* maneuverFamily(Maneuver maneuver) {
-    switch (maneuver) {
-        case Maneuver::Forward:
-        case Maneuver::SteerLeft:
-        case Maneuver::SteerRight:
-            return "forward";
-        case Maneuver::Fast:
-        case Maneuver::FastLeft:
-        case Maneuver::FastRight:
-            return "fast";
-        case Maneuver::Cruise:
-        case Maneuver::CruiseLeft:
-        case Maneuver::CruiseRight:
-            return "cruise";
-        case Maneuver::BackLeft:
-        case Maneuver::BackRight:
-            return "backward turn";
-        case Maneuver::BrakeLeft:
-        case Maneuver::BrakeRight:
-            return "brake";
-        case Maneuver::ScullLeft:
-        case Maneuver::ScullRight:
-            return "scull";
-        default:
-            return "none";
-    }
-}
-
 Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated) {
     if (riderClip == nullptr || riderClip->clip == nullptr)
         return seated ? Maneuver::Idle : Maneuver::Ashore;
-    const char* name = riderClip->clip->name;
-    // The same clips serve two maneuvers each; how they were started tells them apart:
-    // "steer_*_cruise" runs 1500 ms as a backward turn but is the open-ended lead-in of a
-    // steering stroke, and "brake_*" loops while braking but runs 1500 ms as a closing clip.
-    bool ownLength = riderClip->durationParam <= 0;
-    if (std::strcmp(name, "steer_left_cruise") == 0)
-        return ownLength ? Maneuver::SteerLeft : Maneuver::BackLeft;
-    if (std::strcmp(name, "steer_right_cruise") == 0)
-        return ownLength ? Maneuver::SteerRight : Maneuver::BackRight;
-    if (std::strcmp(name, "brake_left") == 0)
-        return ownLength ? Maneuver::BrakeLeft : Maneuver::Closing;
-    if (std::strcmp(name, "brake_right") == 0)
-        return ownLength ? Maneuver::BrakeRight : Maneuver::Closing;
-    for (const ClipManeuver& known : clipManeuvers)
-        if (std::strcmp(name, known.clip) == 0) return known.maneuver;
-    return Maneuver::Idle;
+    // A clip started for a set time may be another maneuver than the same clip at its own
+    // length: a backward turn, or a closing clip.
+    const harness::ClipRow& row = harness::clipRow(riderClip->clip->clip);
+    return riderClip->durationParam <= 0 ? row.maneuver : row.timed;
 }
 
 RowingSettings settingsForRide(const Scenario& scenario, const std::string& iniPath) {
@@ -201,17 +109,8 @@ RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
 
     simworld::World world(scenario.events);
     sim::reset(&world, rideFrameMs, startGameTimeMs);
-    // The plug-in's module state, as at a fresh load with these settings; put back afterwards
-    // so a ride leaves the process as it found it.
-    const RowingSettings settingsBefore = rowingSettings;
-    const PaddleRig rigBefore = paddleRig;
-    const bool settledBefore = seatSettled;
-    paddleRig = {};
-    seatSettled = false;
-    rowingSettings = settings;
-
     sim::setRecording(options.trace != nullptr);
-    DllMain(&moduleToken, processAttach, nullptr);
+    harness::attachPlugin(settings);
     // The registrations carry addresses that differ from build to build; leave them out.
     sim::clearTrace();
 
@@ -226,14 +125,11 @@ RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
         }
         if (options.onProgress) options.onProgress(result.frames.back().seconds, seconds);
     }
-    DllMain(&moduleToken, processDetach, nullptr);
+    harness::detachPlugin();
     sim::setRecording(false);
     sim::clearTrace();
     // The world dies with this call; the hook must not keep it.
     sim::reset(nullptr);
-    rowingSettings = settingsBefore;
-    paddleRig = rigBefore;
-    seatSettled = settledBefore;
 
     addUp(result);
     return result;

@@ -8,37 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "harness/catalogue.h"
 #include "settings/rowingSettings.h"
 #include "simworld/world.h"
 #include "tools/oarlumeSim/scenario.h"
 
 namespace oarlumeSim {
 
-// What the rider is doing, told from the clip playing on the rider.
-enum class Maneuver {
-    Ashore,
-    Idle,
-    Forward,
-    SteerLeft,
-    SteerRight,
-    Fast,
-    FastLeft,
-    FastRight,
-    Cruise,
-    CruiseLeft,
-    CruiseRight,
-    BackLeft,
-    BackRight,
-    BrakeLeft,
-    BrakeRight,
-    ScullLeft,
-    ScullRight,
-    Closing,
-};
+// What the rider is doing, told from the clip playing on the rider: the catalogue's maneuvers.
+using harness::Maneuver;
 
-const char* maneuverName(Maneuver maneuver);
-// The maneuver of the plug-in a clip belongs to ("forward", "fast", ...), for colours.
-const char* maneuverFamily(Maneuver maneuver);
 // Told from the rider's clip; null clip: idle when seated, ashore when not.
 Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated);
 
@@ -98,8 +77,8 @@ struct RideOptions {
 // settings file, through the same reader from a file that is not there.
 RowingSettings settingsForRide(const Scenario& scenario, const std::string& iniPath);
 
-// Runs the scenario with these settings in a fresh world. Resets the plug-in's module state,
-// so rides may follow one another in one process.
+// Runs the scenario with these settings in a fresh world, the plug-in loaded afresh with them
+// and unloaded at the end, so rides may follow one another in one process.
 RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
                    const RideOptions& options);
 

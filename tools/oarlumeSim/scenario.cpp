@@ -11,7 +11,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "simhook/gameControls.h"
+#include "harness/catalogue.h"
 
 namespace oarlumeSim {
 
@@ -147,7 +147,13 @@ const std::vector<BuiltinScenario> builtins = {
     {"gates", "the two gates closed in turn while the forward control is held", gatesText},
 };
 
-const std::vector<std::string> controls(std::begin(sim::gameControls), std::end(sim::gameControls));
+// The catalogue's control names, in alphabetical order for the help and error texts.
+const std::vector<std::string> controls = [] {
+    std::vector<std::string> names(std::begin(harness::controlNames),
+                                   std::end(harness::controlNames));
+    std::sort(names.begin(), names.end());
+    return names;
+}();
 
 // The longest ride a scenario or --seconds may ask for: an hour of game time.
 constexpr double longestRide = 3600.0;
@@ -252,7 +258,7 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
                 continue;
             }
             for (const std::string& control : args) {
-                if (std::find(controls.begin(), controls.end(), control) == controls.end())
+                if (!harness::controlNamed(control))
                     return fail("unknown control '" + control + "'; the known ones are:" +
                                 controlList());
                 event.kind = verb == "hold" ? simworld::Event::Kind::Hold

@@ -1,43 +1,53 @@
-// The tour ride: a timeline of held controls and seat events, with blades and arm moving in
+// The scripted ride: a timeline of held controls and seat events, with blades and arm moving in
 // the rhythm of the clip that plays on the rider. Portable, so wine replays it exactly.
-#include "simhook/tourRide.h"
+#include "harness/scriptedRide.h"
 
-namespace sim {
+#include "harness/catalogue.h"
+
+namespace harness {
+
+using namespace sim;
 
 namespace {
 
 struct Leg {
     int fromFrame;
-    const char* controls[3];
+    ControlSet controls;
     float pedSpeed;
     float boatSpeed;
 };
 
+constexpr Control up = Control::MoveUpOnly, down = Control::MoveDownOnly;
+constexpr Control left = Control::MoveLeftOnly, right = Control::MoveRightOnly;
+constexpr Control jump = Control::Jump, accelerate = Control::BoatAccelerate;
+constexpr Control brake = Control::BoatBrake;
+constexpr Control turnLeft = Control::BoatTurnLeftOnly, turnRight = Control::BoatTurnRightOnly;
+
 // Each leg holds its controls until the next leg begins.
-const Leg tourLegs[] = {
+const Leg rideLegs[] = {
     {0, {}, 0.0f, 0.0f},
-    {220, {"INPUT_VEH_MOVE_UP_ONLY"}, 3.0f, 1.5f},
-    {520, {"INPUT_VEH_MOVE_UP_ONLY", "INPUT_VEH_MOVE_LEFT_ONLY"}, 3.0f, 1.5f},
-    {680, {"INPUT_VEH_MOVE_UP_ONLY", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 3.0f, 1.5f},
-    {840, {"INPUT_JUMP"}, 6.0f, 3.0f},
-    {940, {"INPUT_JUMP", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 6.0f, 3.0f},
-    {1030, {"INPUT_JUMP", "INPUT_VEH_MOVE_LEFT_ONLY"}, 6.0f, 3.0f},
-    {1120, {"INPUT_VEH_BOAT_ACCELERATE"}, 6.0f, 2.5f},
-    {1220, {"INPUT_VEH_BOAT_ACCELERATE", "INPUT_VEH_MOVE_LEFT_ONLY"}, 6.0f, 2.5f},
-    {1310, {"INPUT_VEH_BOAT_ACCELERATE", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 6.0f, 2.5f},
-    {1400, {"INPUT_VEH_MOVE_DOWN_ONLY", "INPUT_VEH_MOVE_LEFT_ONLY"}, 1.0f, 0.5f},
-    {1560, {"INPUT_VEH_BOAT_BRAKE", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 1.0f, 0.5f},
-    {1720, {"INPUT_VEH_BOAT_TURN_RIGHT_ONLY", "INPUT_VEH_MOVE_RIGHT_ONLY"}, 3.0f, 2.5f},
-    {1880, {"INPUT_VEH_BOAT_TURN_LEFT_ONLY"}, 3.0f, 2.5f},
-    {2000, {"INPUT_VEH_BOAT_TURN_LEFT_ONLY"}, 1.0f, 1.0f},
-    {2140, {"INPUT_VEH_BOAT_TURN_RIGHT_ONLY"}, 1.0f, 1.0f},
-    {2280, {"INPUT_VEH_MOVE_UP_ONLY"}, 3.0f, 1.5f},
+    {220, {up}, 3.0f, 1.5f},
+    {520, {up, left}, 3.0f, 1.5f},
+    {680, {up, right}, 3.0f, 1.5f},
+    {840, {jump}, 6.0f, 3.0f},
+    {940, {jump, right}, 6.0f, 3.0f},
+    {1030, {jump, left}, 6.0f, 3.0f},
+    {1120, {accelerate}, 6.0f, 2.5f},
+    {1220, {accelerate, left}, 6.0f, 2.5f},
+    {1310, {accelerate, right}, 6.0f, 2.5f},
+    {1400, {down, left}, 1.0f, 0.5f},
+    {1560, {brake, right}, 1.0f, 0.5f},
+    {1720, {turnRight, right}, 3.0f, 2.5f},
+    {1880, {turnLeft}, 3.0f, 2.5f},
+    {2000, {turnLeft}, 1.0f, 1.0f},
+    {2140, {turnRight}, 1.0f, 1.0f},
+    {2280, {up}, 3.0f, 1.5f},
     {2900, {}, 0.0f, 0.0f},
 };
 
 const Leg& legAt(int frame) {
-    const Leg* current = &tourLegs[0];
-    for (const Leg& leg : tourLegs)
+    const Leg* current = &rideLegs[0];
+    for (const Leg& leg : rideLegs)
         if (leg.fromFrame <= frame) current = &leg;
     return *current;
 }
@@ -58,8 +68,7 @@ void rideFrame(ScriptedGame& game, int frame) {
 
     const Leg& leg = legAt(frame);
     game.held.clear();
-    for (const char* control : leg.controls)
-        if (control) game.held.insert(control);
+    leg.controls.forEach([&game](Control control) { game.held.insert(nameOf(control)); });
     game.pedSpeed = leg.pedSpeed;
     game.boatSpeed = leg.boatSpeed;
 
@@ -77,9 +86,9 @@ void rideFrame(ScriptedGame& game, int frame) {
 
 }  // namespace
 
-void setUpTourRide(ScriptedGame& game) {
+void setUpScriptedRide(ScriptedGame& game) {
     game.clipFrames = 72;
     game.onFrame = rideFrame;
 }
 
-}  // namespace sim
+}  // namespace harness

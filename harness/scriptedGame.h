@@ -9,7 +9,7 @@
 
 #include "simhook/simHook.h"
 
-namespace sim {
+namespace harness {
 
 // Geometry, so that every distance a test sets comes back exactly: paddle p's blade-edge
 // points (offsets -2, -0.09 and -2, +0.09) are (100p, 0, h) and (100p, gap, h), its blade
@@ -17,7 +17,7 @@ namespace sim {
 // at (0, 0, 0), as do its side points (+-0.3, 0); its arm bones are at (armDistance, 0, 0) and
 // its vehicle at (seatDistance, 0, 0). An entity or offset the game does not expect answers a
 // point far from all of these. vehicleHasModel accepts the boat's or the vehicle's handle.
-struct ScriptedGame : Game {
+struct ScriptedGame : sim::Game {
     int32_t ped = 11;
     int32_t boat = 22;     // localPlayerBoat
     int32_t vehicle = 22;  // vehicleOfPed
@@ -56,10 +56,10 @@ struct ScriptedGame : Game {
     std::function<void(ScriptedGame&, int frame)> onFrame;
 
     void beginFrame(int frame, uint32_t gameTimeMs) override;
-    void answer(const NativeCall& call, uint64_t result[3]) override;
+    void answer(const sim::NativeCall& call, uint64_t result[3]) override;
 
     int currentFrame = 0;
     uint32_t currentTimeMs = 0;
 };
 
-}  // namespace sim
+}  // namespace harness

@@ -3,9 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "harness/catalogue.h"
 #include "simhook/simHook.h"
 
-namespace sim {
+namespace harness {
 
 // How wild one seed plays. Drawn from the seed, so that a spread of seeds covers calm rides
 // (whole strokes, long stays in the boat) as well as storms (every answer random).
@@ -28,7 +29,7 @@ struct ChaosTemper {
 // with junk. A clip started on the ped plays from the next frame, as the game would do it, and
 // stops when the ped leaves the boat; the distance between the ped's and its vehicle's
 // positions is the seat's, and large once the ped is out.
-class ChaosGame : public Game {
+class ChaosGame : public sim::Game {
 public:
     explicit ChaosGame(uint64_t seed);
 
@@ -37,7 +38,7 @@ public:
     int frame() const { return frame_; }
 
     void beginFrame(int frame, uint32_t schedulerMs) override;
-    void answer(const NativeCall& call, uint64_t result[3]) override;
+    void answer(const sim::NativeCall& call, uint64_t result[3]) override;
 
     // Whether the ped sits in the boat in this frame, whatever the answers say.
     bool seated() const { return inBoat_; }
@@ -63,7 +64,7 @@ private:
     void setBool(uint64_t result[3], bool value);
     void setFloat(uint64_t result[3], float value);
     void setWildVector(uint64_t result[3]);
-    void maybeWrite(const NativeCall& call, int slot, uint32_t bits);
+    void maybeWrite(const sim::NativeCall& call, int slot, uint32_t bits);
     void newHandles();
     void reroll();
 
@@ -79,9 +80,9 @@ private:
     bool stateGate_ = false;
     bool vehicleGate_ = false;
     uint32_t model_ = 0;
-    uint32_t held_ = 0;     // one bit per control of the game's control list
-    uint32_t heldAlt_ = 0;
-    uint32_t phantomClips_ = 0;  // clips reported playing whatever was started
+    ControlSet held_;
+    ControlSet heldAlt_;
+    uint32_t phantomClips_ = 0;  // bit i: clipAt(i) reports playing whatever was started
     float pedSpeed_ = 0;
     float boatSpeed_ = 0;
     float seatGap_ = 0;  // how far the seated ped is from the vehicle's origin
@@ -105,4 +106,4 @@ private:
     int timeJumps_ = 0;
 };
 
-}  // namespace sim
+}  // namespace harness

@@ -8,7 +8,7 @@
 
 #include "simhook/simHook.h"
 
-namespace sim {
+namespace harness {
 
 // What a checked run went through, so a test can tell that the rules had something to bite on.
 struct RuleFigures {
@@ -50,8 +50,9 @@ struct RuleBreak {
 //   clips) without a new pass, a stroke frame or a step of the seat-settling wait;
 // - a push comes in a stroke frame (after refreshPaddles, in the same run) in which a blade
 //   edge gap, widened to double, was below 0.1 (brake strokes have no gate: their frame's
-//   clip is "brake_left" or "brake_right") and a blade point lay below the height that its
-//   water query left (set to 0.0 before the query), on the vehicle the ped was just found in;
+//   clip is one of the catalogue's brake clips) and a blade point lay below the height that
+//   its water query left (set to 0.0 before the query), on the vehicle the ped was just found
+//   in;
 // - a pass suppresses the game's boat controls only when its gates are open, and then
 //   exactly the list that the answers to its backing-control tests call for;
 // - the stamina script raises flag 139 exactly when a fast or cruise clip answered playing,
@@ -62,7 +63,7 @@ struct RuleBreak {
 class RuleChecker {
 public:
     // The two drain settings, for the amounts the stamina script must take; the scripts' index
-    // in order of first appearance (-1 when absent).
+    // as the hook numbers them, in order of registration (-1 when absent).
     RuleChecker(float mediumDrain, float veryFastDrain, int mainScript = 0,
                 int staminaScript = 1);
     ~RuleChecker();
@@ -75,10 +76,10 @@ public:
     // game time (the game's own, which its answers report between jumps), however it was
     // holding the main script (a stroke, a wait, the seat-settling pause).
     void seatTruth(bool seated);
-    // After the game answered. outBefore: the 32 bits behind each out-pointer slot before the
-    // game answered; the checker reads them again now.
-    void observe(int script, const NativeCall& call, const uint64_t result[3],
-                 const uint32_t outBefore[maxSlots]);
+    // After the game answered a call of call.script. outBefore: the 32 bits behind each
+    // out-pointer slot before the game answered; the checker reads them again now.
+    void observe(const sim::NativeCall& call, const uint64_t result[3],
+                 const uint32_t outBefore[sim::maxSlots]);
 
     const RuleBreak& firstBreak() const { return break_; }
     const RuleFigures& figures() const { return figures_; }
@@ -97,11 +98,11 @@ private:
 
     void fail(int script, const std::string& what);
     void closePass(bool mainScript);
-    void mainCall(int index, const NativeCall& call, uint32_t answer, const uint64_t result[3],
-                  const uint32_t outBefore[maxSlots]);
-    void staminaCall(int index, const NativeCall& call, uint32_t answer);
-    bool controlCall(Script& script, Pass& pass, const NativeCall& call, uint32_t answer);
-    void gateCall(Pass& pass, const NativeCall& call, uint32_t answer, int run);
+    void mainCall(int index, const sim::NativeCall& call, uint32_t answer, const uint64_t result[3],
+                  const uint32_t outBefore[sim::maxSlots]);
+    void staminaCall(int index, const sim::NativeCall& call, uint32_t answer);
+    bool controlCall(Script& script, Pass& pass, const sim::NativeCall& call, uint32_t answer);
+    void gateCall(Pass& pass, const sim::NativeCall& call, uint32_t answer, int run);
 
     float mediumDrain_;
     float veryFastDrain_;
@@ -139,23 +140,20 @@ private:
     int32_t lastDrainCheck_ = 0;
 };
 
-// Wraps a game for a checker: passes every call on, then shows it to the checker together with
-// the calling script, told apart by the stack each script's fiber runs on.
-class CheckedGame : public Game {
+// Wraps a game for a checker: passes every call on, then shows it with its answer to the
+// checker.
+class CheckedGame : public sim::Game {
 public:
     // seated, when given, tells the truth about the seat for RuleChecker::seatTruth.
-    CheckedGame(Game& inner, RuleChecker& checker, bool (*seated)(const Game&) = nullptr)
+    CheckedGame(sim::Game& inner, RuleChecker& checker, bool (*seated)(const sim::Game&) = nullptr)
         : inner_(inner), checker_(checker), seated_(seated) {}
     void beginFrame(int frame, uint32_t schedulerMs) override;
-    void answer(const NativeCall& call, uint64_t result[3]) override;
+    void answer(const sim::NativeCall& call, uint64_t result[3]) override;
 
 private:
-    int scriptOfStack(uintptr_t at);
-
-    Game& inner_;
+    sim::Game& inner_;
     RuleChecker& checker_;
-    bool (*seated_)(const Game&);
-    std::vector<uintptr_t> stacks_;  // a stack address seen from each script, first come first
+    bool (*seated_)(const sim::Game&);
 };
 
-}  // namespace sim
+}  // namespace harness

@@ -1,55 +1,41 @@
 // Answers every native from a seeded, flapping game state or from nowhere at all.
 // Takes the stand-in's native table and name hash; gives ChaosGame.
-#include "simhook/chaosGame.h"
+#include "harness/chaosGame.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "harness/catalogue.h"
 #include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
 
-namespace sim {
+namespace harness {
+
+using namespace sim;
 
 namespace {
 
-// The controls the game knows; a hash outside these is held by chance only.
-const char* const controlNames[] = {
-    "INPUT_JUMP",
-    "INPUT_VEH_BOAT_ACCELERATE",
-    "INPUT_VEH_MOVE_UP_ONLY",
-    "INPUT_VEH_MOVE_DOWN_ONLY",
-    "INPUT_VEH_BOAT_BRAKE",
-    "INPUT_VEH_BOAT_TURN_RIGHT_ONLY",
-    "INPUT_VEH_BOAT_TURN_LEFT_ONLY",
-    "INPUT_VEH_MOVE_LEFT_ONLY",
-    "INPUT_VEH_MOVE_RIGHT_ONLY",
-    "INPUT_VEH_MOVE_UD",
-    "INPUT_VEH_BOAT_TURN_LR",
+// What a player holds to row each way, so that every maneuver comes up often enough among the
+// random sets.
+const ControlSet playerHolds[] = {
+    {},
+    {Control::MoveUpOnly},  // forward, steering
+    {Control::MoveUpOnly, Control::MoveLeftOnly},
+    {Control::MoveUpOnly, Control::MoveRightOnly},
+    {Control::Jump},  // fast
+    {Control::Jump, Control::MoveLeftOnly},
+    {Control::Jump, Control::MoveRightOnly},
+    {Control::BoatAccelerate},  // cruise
+    {Control::BoatAccelerate, Control::MoveLeftOnly},
+    {Control::BoatAccelerate, Control::MoveRightOnly},
+    {Control::MoveDownOnly, Control::MoveLeftOnly},  // backward turns
+    {Control::BoatBrake, Control::MoveRightOnly},
+    {Control::BoatTurnRightOnly, Control::MoveRightOnly},  // brake and scull turns
+    {Control::BoatTurnRightOnly},
+    {Control::BoatTurnLeftOnly},
 };
-constexpr int controlCount = sizeof controlNames / sizeof controlNames[0];
-
-// What a player holds to row each way, as bits of controlNames, so that every maneuver comes up
-// often enough among the random sets.
-constexpr uint32_t bit(int control) { return 1u << control; }
-const uint32_t playerHolds[] = {
-    0u,
-    bit(2), bit(2) | bit(7), bit(2) | bit(8),  // forward, steering
-    bit(0), bit(0) | bit(7), bit(0) | bit(8),  // fast
-    bit(1), bit(1) | bit(7), bit(1) | bit(8),  // cruise
-    bit(3) | bit(7), bit(4) | bit(8),          // backward turns
-    bit(5) | bit(8), bit(5), bit(6),           // brake and scull turns
-};
-
-// The clips the game can report playing on the ped without having been asked to.
-const char* const clipNames[] = {
-    "row",         "steer_left",       "steer_right",           "steer_left_cruise",
-    "steer_right_cruise", "row_fast",  "steer_left_fast",       "steer_right_fast",
-    "row_fast_cruise",    "steer_left_fast_cruise", "steer_right_fast_cruise",
-    "brake_left",  "brake_right",      "scull_left",            "scull_right",
-    "row_cruise",
-};
-constexpr int clipCount = sizeof clipNames / sizeof clipNames[0];
 
 // The three supported boat models first, then two the plug-in does not know.
 const uint32_t models[] = {0x9FD6BA58u, 0xE84E6B74u, 0xF097BC6Cu, 0x12345678u, 0u};
@@ -62,7 +48,8 @@ const char* textSlot(const NativeCall& call, int i) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));
 }
 
-int controlOfHash(uint32_t hash) {
+// The catalogue's control of this name hash; none for a hash the game does not know.
+std::optional<Control> controlOfHash(uint32_t hash) {
     static uint32_t hashes[controlCount];
     static bool ready = false;
     if (!ready) {
@@ -70,15 +57,8 @@ int controlOfHash(uint32_t hash) {
         ready = true;
     }
     for (int i = 0; i < controlCount; ++i)
-        if (hashes[i] == hash) return i;
-    return -1;
-}
-
-int clipOf(const char* clip) {
-    if (clip == nullptr) return -1;
-    for (int i = 0; i < clipCount; ++i)
-        if (std::strcmp(clipNames[i], clip) == 0) return i;
-    return -1;
+        if (hashes[i] == hash) return controlAt(i);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -234,8 +214,9 @@ void ChaosGame::reroll() {
     if (chance(0.5))
         held_ = playerHolds[below(sizeof playerHolds / sizeof playerHolds[0])];
     else
-        held_ = static_cast<uint32_t>(next()) & static_cast<uint32_t>(next());  // ~1 in 4 held
-    heldAlt_ = chance(0.8) ? held_ : static_cast<uint32_t>(next());
+        held_ = ControlSet::ofBits(static_cast<uint32_t>(next()) &
+                                   static_cast<uint32_t>(next()));  // ~1 in 4 held
+    heldAlt_ = chance(0.8) ? held_ : ControlSet::ofBits(static_cast<uint32_t>(next()));
     phantomClips_ = chance(0.7) ? 0u : static_cast<uint32_t>(next() & next() & next());
     stateGate_ = chance(0.15);
     vehicleGate_ = chance(0.15);
@@ -275,8 +256,10 @@ void ChaosGame::beginFrame(int frame, uint32_t schedulerMs) {
         reroll();
     } else {
         // Between full changes, single controls and clips still flap.
-        if (chance(temper_.flap * 4)) held_ ^= 1u << below(controlCount);
-        if (chance(temper_.flap * 4)) heldAlt_ ^= 1u << below(controlCount);
+        if (chance(temper_.flap * 4))
+            held_.flip(controlAt(static_cast<int>(below(controlCount))));
+        if (chance(temper_.flap * 4))
+            heldAlt_.flip(controlAt(static_cast<int>(below(controlCount))));
         if (chance(temper_.flap)) phantomClips_ ^= 1u << below(clipCount);
     }
 }
@@ -332,10 +315,9 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
         }
         case Native::controlHeld:
         case Native::controlHeldAlt: {
-            int control = controlOfHash(static_cast<uint32_t>(call.slots[1]));
-            uint32_t mask = info->id == Native::controlHeld ? held_ : heldAlt_;
-            bool held = control >= 0 && (mask >> control & 1u) != 0;
-            setBool(result, noisy || control < 0 ? chance(0.3) : held);
+            std::optional<Control> control = controlOfHash(static_cast<uint32_t>(call.slots[1]));
+            const ControlSet& held = info->id == Native::controlHeld ? held_ : heldAlt_;
+            setBool(result, noisy || !control ? chance(0.3) : held.has(*control));
             break;
         }
         case Native::startPedAnim:
@@ -360,8 +342,9 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
             const char* clip = textSlot(call, 2);
             bool playing = false;
             if (intSlot(0) == ped_ && inBoat_ && clip != nullptr) {
-                int known = clipOf(clip);
-                bool phantom = known >= 0 && (phantomClips_ >> known & 1u) != 0;
+                const ClipRow* known = clipNamed(clip);
+                bool phantom =
+                    known != nullptr && (phantomClips_ >> static_cast<int>(known->clip) & 1u) != 0;
                 bool started = pedClip_[0] != '\0' && std::strcmp(clip, pedClip_) == 0 &&
                                frame_ > pedClipStart_ && frame_ <= pedClipStart_ + pedClipFrames_;
                 playing = phantom || started;
@@ -428,4 +411,4 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
     }
 }
 
-}  // namespace sim
+}  // namespace harness

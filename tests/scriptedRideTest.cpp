@@ -1,13 +1,13 @@
-// The long ride: the real plug-in registered through DllMain rides the scripted tour, and every
+// The long ride: the real plug-in, loaded as the game loads it, rides the scripted ride, and every
 // frame's suppression, every maneuver's stroke and every drain is checked against the game.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "plugin/plugin.h"
+#include "harness/pluginLoad.h"
+#include "harness/scriptedRide.h"
 #include "rowingFixture.h"
-#include "simhook/tourRide.h"
 
 namespace {
 
@@ -44,16 +44,15 @@ std::string firstOf(const std::vector<std::string>& lines) {
 
 const char* stringAt(uint64_t slot) { return reinterpret_cast<const char*>(slot); }
 
-class TourRideTest : public RowingTest {
+class ScriptedRideTest : public RowingTest {
 protected:
-    int moduleTag = 0;
     std::vector<FrameState> states;
 
     void ride() {
-        sim::reset(&game, sim::tourRideStepMs, 100000);
-        sim::setUpTourRide(game);
+        sim::reset(&game, harness::scriptedRideStepMs, 100000);
+        harness::setUpScriptedRide(game);
         auto rideFrame = game.onFrame;
-        game.onFrame = [this, rideFrame](sim::ScriptedGame& g, int frame) {
+        game.onFrame = [this, rideFrame](harness::ScriptedGame& g, int frame) {
             rideFrame(g, frame);
             bool supported = g.model == 0x9FD6BA58u || g.model == 0xE84E6B74u ||
                              g.model == 0xF097BC6Cu;
@@ -64,26 +63,27 @@ protected:
             states.push_back(state);
         };
         // Forces and drains all different, so each push and drain shows where it came from.
+        RowingSettings s{};
         float value = 0.5f;
-        for (float* force : {&rowingSettings.forwardStraightForce, &rowingSettings.forwardTurnForwardForce,
-                             &rowingSettings.forwardTurnSideForce, &rowingSettings.forwardTurnSideMiddleForce,
-                             &rowingSettings.veryFastStraightForce, &rowingSettings.veryFastTurnForwardForce,
-                             &rowingSettings.veryFastTurnSideForce, &rowingSettings.veryFastTurnSideMiddleForce,
-                             &rowingSettings.cruiseStraightForce, &rowingSettings.cruiseTurnForwardForce,
-                             &rowingSettings.cruiseTurnSideForce, &rowingSettings.cruiseTurnSideMiddleForce,
-                             &rowingSettings.backTurnForceLeft, &rowingSettings.backTurnForceLeftMiddle,
-                             &rowingSettings.backTurnForceRight, &rowingSettings.backTurnForceRightMiddle,
-                             &rowingSettings.slowSpeedBackwardsForce, &rowingSettings.slowSpeedTurnSideForce,
-                             &rowingSettings.slowSpeedTurnSideMiddleForce, &rowingSettings.fastSpeedBackwardsForce,
-                             &rowingSettings.fastSpeedTurnSideForce, &rowingSettings.fastSpeedTurnSideMiddleForce})
+        for (float* force : {&s.forwardStraightForce, &s.forwardTurnForwardForce,
+                             &s.forwardTurnSideForce, &s.forwardTurnSideMiddleForce,
+                             &s.veryFastStraightForce, &s.veryFastTurnForwardForce,
+                             &s.veryFastTurnSideForce, &s.veryFastTurnSideMiddleForce,
+                             &s.cruiseStraightForce, &s.cruiseTurnForwardForce,
+                             &s.cruiseTurnSideForce, &s.cruiseTurnSideMiddleForce,
+                             &s.backTurnForceLeft, &s.backTurnForceLeftMiddle,
+                             &s.backTurnForceRight, &s.backTurnForceRightMiddle,
+                             &s.slowSpeedBackwardsForce, &s.slowSpeedTurnSideForce,
+                             &s.slowSpeedTurnSideMiddleForce, &s.fastSpeedBackwardsForce,
+                             &s.fastSpeedTurnSideForce, &s.fastSpeedTurnSideMiddleForce})
             *force = (value += 0.25f);
-        rowingSettings.veryFastStaminaDrain = 0.375f;
-        rowingSettings.mediumStaminaDrain = 0.125f;
-        rowingSettings.disableWreckedSinking = true;
+        s.veryFastStaminaDrain = 0.375f;
+        s.mediumStaminaDrain = 0.125f;
+        s.disableWreckedSinking = true;
 
-        ASSERT_EQ(DllMain(&moduleTag, 1, nullptr), 1);
-        sim::runFrames(sim::tourRideFrames);
-        ASSERT_EQ(states.size(), static_cast<std::size_t>(sim::tourRideFrames));
+        harness::attachPlugin(s);
+        sim::runFrames(harness::scriptedRideFrames);
+        ASSERT_EQ(states.size(), static_cast<std::size_t>(harness::scriptedRideFrames));
     }
 
     static std::vector<std::string> suppressionFor(const FrameState& state) {
@@ -98,10 +98,11 @@ protected:
     }
 };
 
-TEST_F(TourRideTest, bothScriptsKeepTheControlsSuppressedInEverySeatedFrameWhateverHoldsTheMainScript) {
+TEST_F(ScriptedRideTest,
+       bothScriptsKeepTheControlsSuppressedInEverySeatedFrameWhateverHoldsTheMainScript) {
     ride();
     if (HasFatalFailure()) return;
-    const int frames = sim::tourRideFrames;
+    const int frames = harness::scriptedRideFrames;
     // Per frame and script: suppressed names, and whether the main loop began a pass.
     std::vector<std::vector<std::string>> mainOff(frames), staminaOff(frames);
     std::vector<bool> passBegins(frames, false);
@@ -109,18 +110,18 @@ TEST_F(TourRideTest, bothScriptsKeepTheControlsSuppressedInEverySeatedFrameWhate
     bool afterSettlingWait = false;
     for (const sim::TraceEntry& entry : sim::trace()) {
         std::string name = entry.call.name;
-        if (entry.script == 0 && afterSettlingWait) {
+        if (entry.call.script == 0 && afterSettlingWait) {
             settledFrom = entry.frame;
             afterSettlingWait = false;
         }
-        if (entry.script == 0 && name == "scriptWait" && entry.call.slots[0] == 2000 &&
+        if (entry.call.script == 0 && name == "scriptWait" && entry.call.slots[0] == 2000 &&
             settledFrom < 0)
             afterSettlingWait = true;
-        if (entry.script == 0 && name == "localPlayerPed") passBegins[entry.frame] = true;
+        if (entry.call.script == 0 && name == "localPlayerPed") passBegins[entry.frame] = true;
         if (name != "suppressControl") continue;
         std::string line = sim::formatCall(entry.call);
         std::string control = line.substr(19, line.size() - 23);
-        (entry.script == 0 ? mainOff : staminaOff)[entry.frame].push_back(control);
+        (entry.call.script == 0 ? mainOff : staminaOff)[entry.frame].push_back(control);
     }
     ASSERT_GT(settledFrom, 0) << "the seat never settled";
 
@@ -151,7 +152,7 @@ TEST_F(TourRideTest, bothScriptsKeepTheControlsSuppressedInEverySeatedFrameWhate
     EXPECT_GT(backingFrames, 100);
 }
 
-TEST_F(TourRideTest, theRideRowsEveryStrokeOfEveryManeuverAndDrainsOnlyForFastAndCruiseClips) {
+TEST_F(ScriptedRideTest, theRideRowsEveryStrokeOfEveryManeuverAndDrainsOnlyForFastAndCruiseClips) {
     ride();
     if (HasFatalFailure()) return;
     // Every stroke clip of the maneuvers with the numbers its maneuver starts it with.
@@ -206,7 +207,7 @@ TEST_F(TourRideTest, theRideRowsEveryStrokeOfEveryManeuverAndDrainsOnlyForFastAn
                 !(cruise && drain == "adjustPedStamina(11, -0.125)"))
                 wrong.push_back("frame " + std::to_string(entry.frame) + ": " + drain + " while '" +
                                 (playing ? clip.name : "") + "' plays");
-            int time = 100000 + entry.frame * static_cast<int>(sim::tourRideStepMs);
+            int time = 100000 + entry.frame * static_cast<int>(harness::scriptedRideStepMs);
             if (lastDrainTime >= 0 && time - lastDrainTime <= 1888)
                 wrong.push_back("frame " + std::to_string(entry.frame) + ": drained again after " +
                                 std::to_string(time - lastDrainTime) + " ms");
@@ -225,7 +226,7 @@ TEST_F(TourRideTest, theRideRowsEveryStrokeOfEveryManeuverAndDrainsOnlyForFastAn
 
     // After the ride the main loop is back to a pass per frame, with the ped out of the boat.
     EXPECT_EQ(sim::traceLines({"localPlayerPed"}).back(),
-              std::to_string(sim::tourRideFrames - 1) + " 0 localPlayerPed()");
+              std::to_string(harness::scriptedRideFrames - 1) + " 0 localPlayerPed()");
 }
 
 }  // namespace

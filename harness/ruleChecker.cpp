@@ -1,6 +1,6 @@
 // The rule checker: follows each script's passes, stroke frames and waits through its calls.
 // Takes the stand-in's native table; gives RuleChecker and CheckedGame.
-#include "simhook/ruleChecker.h"
+#include "harness/ruleChecker.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -8,23 +8,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "harness/catalogue.h"
 #include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
 
-namespace sim {
+namespace harness {
+
+using namespace sim;
 
 namespace {
 
-// The controls the rules name; index order is the order the suppression must follow.
-enum Control { moveUd, boatBrake, moveUp, boatAccelerate, boatTurnLr, moveLeft, moveRight,
-               moveDown, otherControl, controlKinds };
-const char* const controlNames[] = {
-    "INPUT_VEH_MOVE_UD",      "INPUT_VEH_BOAT_BRAKE",     "INPUT_VEH_MOVE_UP_ONLY",
-    "INPUT_VEH_BOAT_ACCELERATE", "INPUT_VEH_BOAT_TURN_LR", "INPUT_VEH_MOVE_LEFT_ONLY",
-    "INPUT_VEH_MOVE_RIGHT_ONLY", "INPUT_VEH_MOVE_DOWN_ONLY",
-};
-constexpr int namedControls = otherControl;
+// A control a call names: its index in the catalogue's list, or otherControl.
+constexpr int otherControl = controlCount;
+constexpr int indexOf(Control control) { return static_cast<int>(control); }
+
+// What a pass with open gates must suppress, in this order: the backing controls unless one of
+// them is held, then the rowing controls always.
+constexpr Control backingControls[] = {Control::MoveUd, Control::BoatBrake};
+constexpr Control rowingControls[] = {Control::MoveUpOnly, Control::BoatAccelerate,
+                                      Control::BoatTurnLr, Control::MoveLeftOnly,
+                                      Control::MoveRightOnly};
 
 constexpr uint32_t leaveBoundMs = 5000;
 constexpr uint32_t longestWaitMs = 2000;  // the seat-settling pause
@@ -59,9 +64,8 @@ int controlOf(const char* name) {
                 return control;
             break;
         }
-    int control = otherControl;
-    for (int i = 0; i < namedControls; ++i)
-        if (std::strcmp(name, controlNames[i]) == 0) control = i;
+    std::optional<Control> named = controlNamed(name);
+    int control = named ? indexOf(*named) : otherControl;
     // A name whose text lives where another lived is not cached: it may change again.
     bool cached = false;
     for (const auto& entry : known) cached = cached || entry.first == name;
@@ -69,24 +73,25 @@ int controlOf(const char* name) {
     return control;
 }
 
-enum ClipGroup { cruiseClip, fastClip, brakeClip, anyOtherClip };
+// The catalogue's row of the clip a call names, or null.
+const ClipRow* clipOf(const char* clip) { return clip != nullptr ? clipNamed(clip) : nullptr; }
 
-ClipGroup groupOf(const char* clip) {
-    if (clip == nullptr) return anyOtherClip;
-    for (const char* name : {"row_fast_cruise", "steer_left_fast_cruise", "steer_right_fast_cruise"})
-        if (std::strcmp(clip, name) == 0) return cruiseClip;
-    for (const char* name : {"row_fast", "steer_left_fast", "steer_right_fast"})
-        if (std::strcmp(clip, name) == 0) return fastClip;
-    if (std::strcmp(clip, "brake_left") == 0 || std::strcmp(clip, "brake_right") == 0)
-        return brakeClip;
-    return anyOtherClip;
+StaminaGroup staminaGroupOf(const char* clip) {
+    const ClipRow* row = clipOf(clip);
+    return row != nullptr ? row->stamina : StaminaGroup::None;
+}
+
+// The brake strokes push without a square blade: their clips are the brake family's.
+bool isBrakeClip(const char* clip) {
+    const ClipRow* row = clipOf(clip);
+    return row != nullptr && maneuverRow(row->maneuver).family == Family::Brake;
 }
 
 std::string listOf(const int* controls, int count) {
     std::string text = "{";
     for (int i = 0; i < count; ++i) {
         if (i > 0) text += ", ";
-        text += controls[i] < namedControls ? controlNames[controls[i]] : "another control";
+        text += controls[i] < otherControl ? controlNames[controls[i]] : "another control";
     }
     return text + "}";
 }
@@ -213,8 +218,9 @@ void RuleChecker::seatTruth(bool seated) {
     truthSeated_ = seated;
 }
 
-void RuleChecker::observe(int script, const NativeCall& call, const uint64_t result[3],
+void RuleChecker::observe(const NativeCall& call, const uint64_t result[3],
                           const uint32_t outBefore[maxSlots]) {
+    const int script = call.script;
     const NativeInfo* info = lookup(call.hash);
     if (info == nullptr) return;
     ++figures_.calls;
@@ -315,9 +321,9 @@ bool RuleChecker::controlCall(Script& script, Pass& pass, const NativeCall& call
         fail(index, std::string(name) + " on pad " + std::to_string(intOf(call.slots[0])));
     const int control = script.nameControl;
     if (id == Native::controlHeld && !pass.sawSuppress) {
-        if (control == moveDown && pass.heldDown < 0) {
+        if (control == indexOf(Control::MoveDownOnly) && pass.heldDown < 0) {
             pass.heldDown = answer != 0;
-        } else if (control == boatBrake && pass.heldBrake < 0) {
+        } else if (control == indexOf(Control::BoatBrake) && pass.heldBrake < 0) {
             pass.heldBrake = answer != 0;
             pass.brakeOutOfTurn = pass.heldDown != 0;  // asked first, or with down held
         }
@@ -353,20 +359,18 @@ void RuleChecker::closePass(bool mainScript) {
     int expected[maxSuppressed];
     int count = 0;
     if (pass.heldDown < 0) {
-        fail(index, std::string("the ") + who + " script did not test INPUT_VEH_MOVE_DOWN_ONLY");
+        fail(index, std::string("the ") + who + " script did not test " +
+                        nameOf(Control::MoveDownOnly));
         return;
     }
     if (pass.brakeOutOfTurn || (pass.heldDown == 0 && pass.heldBrake < 0)) {
-        fail(index, std::string("the ") + who +
-                        " script tested INPUT_VEH_BOAT_BRAKE out of turn, or not at all");
+        fail(index, std::string("the ") + who + " script tested " + nameOf(Control::BoatBrake) +
+                        " out of turn, or not at all");
         return;
     }
-    if (pass.heldDown == 0 && pass.heldBrake == 0) {
-        expected[count++] = moveUd;
-        expected[count++] = boatBrake;
-    }
-    for (int control : {moveUp, boatAccelerate, boatTurnLr, moveLeft, moveRight})
-        expected[count++] = control;
+    if (pass.heldDown == 0 && pass.heldBrake == 0)
+        for (Control control : backingControls) expected[count++] = indexOf(control);
+    for (Control control : rowingControls) expected[count++] = indexOf(control);
     bool same = pass.suppressedCount == count;
     for (int i = 0; same && i < count; ++i) same = pass.suppressed[i] == expected[i];
     if (!same)
@@ -461,7 +465,7 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
         case Native::entityAnimActive:
             pass.animRun = script.run;
             pass.animPlaying = answer != 0;
-            pass.animBrake = groupOf(textOf(call.slots[2])) == brakeClip;
+            pass.animBrake = isBrakeClip(textOf(call.slots[2]));
             break;
         case Native::boatPaddles:
             ++figures_.strokeFrames;
@@ -613,13 +617,14 @@ void RuleChecker::staminaCall(int index, const NativeCall& call, uint32_t answer
             }
             break;
         case Native::entityAnimActive: {
-            ClipGroup group = groupOf(textOf(call.slots[2]));
-            bool rowing = answer != 0 && (group == cruiseClip || group == fastClip);
+            StaminaGroup group = staminaGroupOf(textOf(call.slots[2]));
+            bool rowing = answer != 0 && group != StaminaGroup::None;
             if (pass.timeReads == 0) {
                 pass.clipBeforeCheck = pass.clipBeforeCheck || rowing;
             } else {
-                pass.cruiseAtCheck = pass.cruiseAtCheck || (rowing && group == cruiseClip);
-                pass.fastAtCheck = pass.fastAtCheck || (rowing && group == fastClip);
+                pass.cruiseAtCheck =
+                    pass.cruiseAtCheck || (rowing && group == StaminaGroup::Cruise);
+                pass.fastAtCheck = pass.fastAtCheck || (rowing && group == StaminaGroup::Fast);
             }
             break;
         }
@@ -664,25 +669,7 @@ void CheckedGame::beginFrame(int frame, uint32_t schedulerMs) {
     if (seated_ != nullptr) checker_.seatTruth(seated_(inner_));
 }
 
-int CheckedGame::scriptOfStack(uintptr_t at) {
-    // Each script runs on a fiber stack of its own; calls come from a few KB of depth at most.
-    constexpr uintptr_t sameStack = 32 * 1024;
-    int nearest = -1;
-    uintptr_t nearestGap = 0;
-    for (std::size_t i = 0; i < stacks_.size(); ++i) {
-        uintptr_t gap = at > stacks_[i] ? at - stacks_[i] : stacks_[i] - at;
-        if (nearest < 0 || gap < nearestGap) {
-            nearest = static_cast<int>(i);
-            nearestGap = gap;
-        }
-    }
-    if (nearest >= 0 && nearestGap < sameStack) return nearest;
-    stacks_.push_back(at);
-    return static_cast<int>(stacks_.size()) - 1;
-}
-
 void CheckedGame::answer(const NativeCall& call, uint64_t result[3]) {
-    const int script = scriptOfStack(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
     uint32_t before[maxSlots] = {};
     const NativeInfo* info = lookup(call.hash);
     if (info != nullptr)
@@ -691,7 +678,7 @@ void CheckedGame::answer(const NativeCall& call, uint64_t result[3]) {
                 std::memcpy(&before[i], reinterpret_cast<const void*>(static_cast<uintptr_t>(call.slots[i])),
                             sizeof before[i]);
     inner_.answer(call, result);
-    checker_.observe(script, call, result, before);
+    checker_.observe(call, result, before);
 }
 
-}  // namespace sim
+}  // namespace harness

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "harness/scriptedGame.h"
 #include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
-#include "simhook/scriptedGame.h"
 
-namespace sim {
+namespace harness {
+
+using namespace sim;
 
 namespace {
 
@@ -174,4 +176,4 @@ void ScriptedGame::answer(const NativeCall& call, uint64_t result[3]) {
     }
 }
 
-}  // namespace sim
+}  // namespace harness
