@@ -88,7 +88,8 @@ private:
 
 enum class Maneuver : uint8_t {
     Ashore,
-    Idle,
+    Still,     // seated, no clip, the boat (nearly) at rest
+    Coasting,  // seated, no clip, the boat still moving
     Forward,
     SteerLeft,
     SteerRight,
@@ -120,7 +121,8 @@ struct ManeuverRow {
 // In the order of Maneuver.
 inline constexpr ManeuverRow maneuverRows[] = {
     {Maneuver::Ashore, "ashore", Family::None, "#d8c8a8"},
-    {Maneuver::Idle, "idle", Family::None, "#9a9a9a"},
+    {Maneuver::Still, "still", Family::None, "#9a9a9a"},
+    {Maneuver::Coasting, "coasting", Family::None, "#17becf"},
     {Maneuver::Forward, "forward", Family::Forward, "#1f77b4"},
     {Maneuver::SteerLeft, "steer left", Family::Forward, "#6baed6"},
     {Maneuver::SteerRight, "steer right", Family::Forward, "#08519c"},
@@ -153,7 +155,7 @@ inline constexpr FamilyRow familyRows[] = {
     {Family::BackwardTurn, Maneuver::BackLeft, "backward turn"},
     {Family::Brake, Maneuver::BrakeLeft, "brake"},
     {Family::Scull, Maneuver::ScullLeft, "scull"},
-    {Family::None, Maneuver::Idle, "idle, closing, ashore"},
+    {Family::None, Maneuver::Still, "still, coasting, closing, ashore"},
 };
 
 constexpr const ManeuverRow& maneuverRow(Maneuver maneuver) {

@@ -35,9 +35,9 @@ const RideResult& tour() {
     return result;
 }
 
-oarlumeSim::ManeuverTotals totalsOf(const RideResult& result, Maneuver maneuver) {
-    auto found = result.byManeuver.find(maneuver);
-    return found != result.byManeuver.end() ? found->second : oarlumeSim::ManeuverTotals{};
+oarlumeSim::ManeuverMeasures totalsOf(const RideResult& result, Maneuver maneuver) {
+    const oarlumeSim::ManeuverMeasures* found = result.measuresOf(maneuver);
+    return found != nullptr ? *found : oarlumeSim::ManeuverMeasures{};
 }
 
 TEST(OarlumeSimRide, ShippedIniExists) {
@@ -60,7 +60,7 @@ TEST(OarlumeSimRide, TourRowsForwardAndTurnsTheWayItIsSteered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(harness::maneuverRow(c.maneuver).name);
-        oarlumeSim::ManeuverTotals totals = totalsOf(result, c.maneuver);
+        oarlumeSim::ManeuverMeasures totals = totalsOf(result, c.maneuver);
         EXPECT_GT(totals.seconds, 0.5) << "not reached in the tour";
         EXPECT_GT(totals.turnDegrees * c.turn, 20.0);
     }
@@ -80,9 +80,9 @@ TEST(OarlumeSimRide, FastPaceOutrunsForwardRowing) {
 TEST(OarlumeSimRide, StaminaFallsOnlyAtFastAndCruisePace) {
     const RideResult& result = tour();
     EXPECT_LT(result.staminaEnd, result.staminaStart);
-    for (const auto& [maneuver, totals] : result.byManeuver) {
-        harness::Family family = harness::maneuverRow(maneuver).family;
-        SCOPED_TRACE(harness::maneuverRow(maneuver).name);
+    for (const oarlumeSim::ManeuverMeasures& totals : result.maneuvers) {
+        harness::Family family = harness::maneuverRow(totals.maneuver).family;
+        SCOPED_TRACE(harness::maneuverRow(totals.maneuver).name);
         if (family == harness::Family::Fast || family == harness::Family::Cruise)
             EXPECT_GE(totals.staminaSpent, 0.0);
         else

@@ -48,7 +48,7 @@ std::string xmlEscape(const std::string& text) {
     return out;
 }
 
-std::string csvField(const std::string& text) { return text.empty() ? "-" : text; }
+const char* csvField(const char* text) { return text != nullptr ? text : "-"; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void printSecondTable(const RideResult& ride, std::ostream& out) {
         pushes += frame.pushes;
         if (frame.seconds + 1e-9 < nextSecond) continue;
         out << format("%6.1f  %-24s %-12s %7.2f %8.1f %8.1f %7d\n", frame.seconds,
-                      frame.riderClip.empty() ? "-" : frame.riderClip.c_str(),
+                      frame.riderClip != nullptr ? frame.riderClip : "-",
                       nameOf(frame.maneuver), frame.speed, frame.headingDegrees,
                       static_cast<double>(frame.stamina), pushes);
         pushes = 0;
@@ -84,14 +84,24 @@ void printSummary(const RideResult& ride, std::ostream& out) {
     out << format("  %-26s %d\n", "pushes", ride.pushes);
     out << format("  %-26s %.1f deg\n", "heading at the end", last.headingDegrees);
     out << "\n";
-    out << format("  %-12s %7s %10s %9s %8s %8s %7s\n", "maneuver", "time s", "distance m",
-                  "turn deg", "top m/s", "stamina", "pushes");
-    for (const auto& [maneuver, totals] : ride.byManeuver) {
-        out << format("  %-12s %7.1f %10.1f %+9.1f %8.2f %8.1f %7d\n", nameOf(maneuver),
-                      totals.seconds, totals.distance, totals.turnDegrees, totals.topSpeed,
-                      totals.staminaSpent, totals.pushes);
+    printMeasures(ride, out);
+}
+
+void printMeasures(const RideResult& ride, std::ostream& out) {
+    out << format("  %-12s", "maneuver");
+    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.label);
+    out << "\n" << format("  %-12s", "");
+    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.unit);
+    out << "\n";
+    for (const ManeuverMeasures& m : ride.maneuvers) {
+        out << format("  %-12s", nameOf(m.maneuver));
+        for (const MeasureColumn& column : measureColumns)
+            out << format(column.signedValue ? " %+11.*f" : " %11.*f", column.decimals,
+                          m.*column.field);
+        out << "\n";
     }
-    out << "  (turn: + to the right, - to the left; stamina: spent while the maneuver played)\n";
+    out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"
+           "   stamina spent per minute and pushes per second of the maneuver's own time)\n";
 }
 
 void writeSvg(const RideResult& ride, const std::string& title, std::ostream& out) {
@@ -209,13 +219,13 @@ void writeSvg(const RideResult& ride, const std::string& title, std::ostream& ou
 }
 
 void writeCsv(const RideResult& ride, std::ostream& out) {
-    out << "frame,time_s,x_m,y_m,heading_deg,speed_m_s,yaw_rate_deg_s,rider_clip,boat_clip,"
+    out << "frame,time_s,x_m,y_m,heading_deg,speed_m_s,drift_m_s,yaw_rate_deg_s,rider_clip,boat_clip,"
            "maneuver,pushes,push_side,push_forward,stamina,seated,controls_suppressed,"
            "right_blade_gap,right_blade_height,left_blade_gap,left_blade_height,"
            "right_arm,left_arm\n";
     for (const FrameSample& f : ride.frames) {
-        out << format("%d,%.3f,%.4f,%.4f,%.3f,%.4f,%.3f,", f.frame, f.seconds, f.x, f.y,
-                      f.headingDegrees, f.speed, f.yawRateDegrees);
+        out << format("%d,%.3f,%.4f,%.4f,%.3f,%.4f,%.4f,%.3f,", f.frame, f.seconds, f.x, f.y,
+                      f.headingDegrees, f.speed, f.drift, f.yawRateDegrees);
         out << csvField(f.riderClip) << ',' << csvField(f.boatClip) << ','
             << nameOf(f.maneuver) << ',';
         out << format("%d,%.3f,%.3f,%.3f,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f\n", f.pushes,

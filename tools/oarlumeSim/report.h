@@ -11,8 +11,11 @@ namespace oarlumeSim {
 // One row per whole second: time, rider's clip, maneuver, speed, heading, stamina, pushes.
 void printSecondTable(const RideResult& ride, std::ostream& out);
 
-// Distance, top speed, stamina spent, and per maneuver its time, distance and turn.
+// The ride's totals (distance, top speed, stamina, pushes), then printMeasures.
 void printSummary(const RideResult& ride, std::ostream& out);
+
+// Per maneuver, in the order first seen, every measure of measureColumns.
+void printMeasures(const RideResult& ride, std::ostream& out);
 
 // The track seen from above, north up, coloured by maneuver, each stroke's first push marked.
 void writeSvg(const RideResult& ride, const std::string& title, std::ostream& out);

@@ -6,6 +6,7 @@
 
 #include "harness/pluginLoad.h"
 #include "simhook/simHook.h"
+#include "simworld/portableMath.h"
 
 namespace oarlumeSim {
 
@@ -16,12 +17,6 @@ constexpr uint32_t startGameTimeMs = 100000;
 // Where a ride without a settings file looks for one: a folder nobody makes.
 constexpr const char* missingIni = "oarlume-sim-no-settings/Oarlume.ini";
 
-double wrapDegrees(double d) {
-    while (d > 180.0) d -= 360.0;
-    while (d < -180.0) d += 360.0;
-    return d;
-}
-
 FrameSample sample(const simworld::World& world, int frame) {
     FrameSample s;
     s.frame = frame;
@@ -29,14 +24,18 @@ FrameSample sample(const simworld::World& world, int frame) {
     s.x = world.boat().x;
     s.y = world.boat().y;
     s.headingDegrees = world.headingDegrees();
-    s.speed = world.speed();
+    // The boat's own axes: ahead is (sin h, cos h), to the right (cos h, -sin h).
+    const simworld::Boat& boat = world.boat();
+    const double sinH = simworld::sine(boat.heading), cosH = simworld::cosine(boat.heading);
+    s.speed = boat.vx * sinH + boat.vy * cosH;
+    s.drift = boat.vx * cosH - boat.vy * sinH;
     s.yawRateDegrees = world.boat().yawRate * 180.0 / 3.14159265358979323846;
     const simworld::ClipPlay* rider = world.riderClip();
-    const simworld::ClipPlay* boat = world.boatClip();
+    const simworld::ClipPlay* boatClip = world.boatClip();
     if (rider != nullptr) s.riderClip = rider->clip->name();
-    if (boat != nullptr) s.boatClip = boat->clip->name();
+    if (boatClip != nullptr) s.boatClip = boatClip->clip->name();
     s.seated = world.riderSeated();
-    s.maneuver = maneuverOf(rider, s.seated);
+    s.maneuver = maneuverOf(rider, s.seated, world.speed());
     for (const simworld::Push& push : world.framePushes()) {
         ++s.pushes;
         s.pushSide += push.side;
@@ -51,42 +50,13 @@ FrameSample sample(const simworld::World& world, int frame) {
     return s;
 }
 
-void addUp(RideResult& result) {
-    const std::vector<FrameSample>& frames = result.frames;
-    if (frames.empty()) return;
-    result.staminaStart = frames.front().stamina;
-    result.staminaEnd = frames.back().stamina;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const FrameSample& now = frames[i];
-        ManeuverTotals& totals = result.byManeuver[now.maneuver];
-        totals.pushes += now.pushes;
-        result.pushes += now.pushes;
-        totals.topSpeed = std::max(totals.topSpeed, now.speed);
-        if (now.speed > result.topSpeed) {
-            result.topSpeed = now.speed;
-            result.topSpeedAt = now.seconds;
-        }
-        if (i == 0) continue;
-        const FrameSample& before = frames[i - 1];
-        // Stamina is taken by the script running in this frame, so it counts for this
-        // frame's maneuver.
-        totals.staminaSpent += static_cast<double>(before.stamina - now.stamina);
-        // The boat moves at a frame's start with the previous frame's pushes, so the move
-        // up to this sample counts for the previous frame's maneuver.
-        double step = std::hypot(now.x - before.x, now.y - before.y);
-        ManeuverTotals& during = result.byManeuver[before.maneuver];
-        during.seconds += now.seconds - before.seconds;
-        during.distance += step;
-        during.turnDegrees += wrapDegrees(now.headingDegrees - before.headingDegrees);
-        result.distance += step;
-    }
-}
-
 }  // namespace
 
-Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated) {
-    if (riderClip == nullptr || riderClip->clip == nullptr)
-        return seated ? Maneuver::Idle : Maneuver::Ashore;
+Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated, double speedOverWater) {
+    if (riderClip == nullptr || riderClip->clip == nullptr) {
+        if (!seated) return Maneuver::Ashore;
+        return speedOverWater < coastingSpeed ? Maneuver::Still : Maneuver::Coasting;
+    }
     // A clip started for a set time may be another maneuver than the same clip at its own
     // length: a backward turn, or a closing clip.
     const harness::ClipRow& row = harness::clipRow(riderClip->clip->clip);
@@ -131,7 +101,7 @@ RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
     // The world dies with this call; the hook must not keep it.
     sim::reset(nullptr);
 
-    addUp(result);
+    measureRide(result);
     return result;
 }
 

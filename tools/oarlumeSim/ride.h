@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "harness/catalogue.h"
 #include "settings/rowingSettings.h"
 #include "simworld/world.h"
+#include "tools/oarlumeSim/measures.h"
 #include "tools/oarlumeSim/scenario.h"
 
 namespace oarlumeSim {
@@ -18,8 +18,11 @@ namespace oarlumeSim {
 // What the rider is doing, told from the clip playing on the rider: the catalogue's maneuvers.
 using harness::Maneuver;
 
-// Told from the rider's clip; null clip: idle when seated, ashore when not.
-Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated);
+// Below this speed over the water a seated rider without a clip sits still; above, coasts.
+constexpr double coastingSpeed = 0.1;  // m/s
+
+// Told from the rider's clip; with none, still or coasting when seated, ashore when not.
+Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated, double speedOverWater);
 
 constexpr uint32_t rideFrameMs = 16;
 
@@ -28,13 +31,14 @@ struct FrameSample {
     double seconds = 0.0;  // game time since the ride began
     double x = 0.0, y = 0.0;
     double headingDegrees = 0.0;
-    double speed = 0.0;
+    double speed = 0.0;  // m/s along the bow: negative when the boat goes backwards
+    double drift = 0.0;  // m/s across the bow, + to the right
     double yawRateDegrees = 0.0;
-    std::string riderClip;  // empty: none
-    std::string boatClip;
+    const char* riderClip = nullptr;  // the catalogue's name; null: none
+    const char* boatClip = nullptr;
     Maneuver maneuver = Maneuver::Ashore;
     int pushes = 0;
-    double pushSide = 0.0;     // the frame's pushes added up, in the boat's frame
+    double pushSide = 0.0;  // the frame's pushes added up, in the boat's frame
     double pushForward = 0.0;
     float stamina = 0.0f;
     bool seated = false;
@@ -45,24 +49,18 @@ struct FrameSample {
     double leftArm = 0.0;
 };
 
-struct ManeuverTotals {
-    double seconds = 0.0;
-    double distance = 0.0;
-    double turnDegrees = 0.0;  // signed: + to the right
-    double topSpeed = 0.0;
-    double staminaSpent = 0.0;
-    int pushes = 0;
-};
-
 struct RideResult {
     std::vector<FrameSample> frames;
-    std::map<Maneuver, ManeuverTotals> byManeuver;
-    double distance = 0.0;  // along the track
-    double topSpeed = 0.0;
+    std::vector<ManeuverMeasures> maneuvers;  // in the order they first happen
+    double distance = 0.0;                    // along the track
+    double topSpeed = 0.0;                    // along the bow, farthest from 0, signed
     double topSpeedAt = 0.0;
     float staminaStart = 0.0f;
     float staminaEnd = 0.0f;
     int pushes = 0;
+
+    // The measures of a maneuver, or null when the ride never had it.
+    const ManeuverMeasures* measuresOf(Maneuver maneuver) const;
 };
 
 struct RideOptions {
@@ -76,6 +74,9 @@ struct RideOptions {
 // The settings the plug-in would load: from iniPath, or, when the scenario rides without a
 // settings file, through the same reader from a file that is not there.
 RowingSettings settingsForRide(const Scenario& scenario, const std::string& iniPath);
+
+// Fills the ride's totals and its maneuvers' measures from its frames.
+void measureRide(RideResult& ride);
 
 // Runs the scenario with these settings in a fresh world, the plug-in loaded afresh with them
 // and unloaded at the end, so rides may follow one another in one process.
