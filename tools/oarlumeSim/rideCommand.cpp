@@ -13,6 +13,7 @@
 
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/commands.h"
+#include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/report.h"
 #include "tools/oarlumeSim/ride.h"
 #include "tools/oarlumeSim/scenario.h"
@@ -188,7 +189,7 @@ int rideCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     out << "\nSummary\n";
     printSummary(ride, out);
 
-    if (svg) writeSvg(ride, "oarlume-sim ride: " + scenario.name, *svg);
+    if (svg) writeTrackSvg({{iniShown, &ride}}, "oarlume-sim ride: " + scenario.name, *svg);
     if (csv) writeCsv(ride, *csv);
     bool written = closeOutput(options.svg, "SVG", svg, err) &&
                    closeOutput(options.csv, "CSV", csv, err) &&

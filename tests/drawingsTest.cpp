@@ -1,0 +1,286 @@
+// The track and plot drawings: colours by maneuver or by ride, legends, heading ticks, time
+// marks, insets of turns on the spot, the plot's bands and lines. Small made-up rides show
+// each behaviour; the tour checks what a real ride gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/catalogue.h"
+#include "tools/oarlumeSim/drawings.h"
+#include "tools/oarlumeSim/ride.h"
+#include "tools/oarlumeSim/scenario.h"
+
+namespace {
+
+using oarlumeSim::FrameSample;
+using oarlumeSim::Maneuver;
+using oarlumeSim::RideResult;
+using oarlumeSim::RunView;
+
+// A seated ride of `seconds`, a frame every 16 ms, each frame shaped by `at`.
+RideResult madeUp(double seconds, const std::function<void(FrameSample&)>& at) {
+    RideResult ride;
+    for (int i = 0; i * 0.016 <= seconds + 1e-9; ++i) {
+        FrameSample f;
+        f.frame = i;
+        f.seconds = i * 0.016;
+        f.seated = true;
+        f.stamina = 100.0f;
+        f.maneuver = Maneuver::Forward;
+        at(f);
+        ride.frames.push_back(f);
+    }
+    oarlumeSim::measureRide(ride);
+    return ride;
+}
+
+// Rows north at 3 m/s, then does `turn` for its last `turnSeconds`.
+RideResult northThenTurn(double turnSeconds, const std::function<void(double, FrameSample&)>& turn) {
+    const double rowing = 60.0;
+    return madeUp(rowing + turnSeconds, [&](FrameSample& f) {
+        f.y = 3.0 * std::min(f.seconds, rowing);
+        f.speed = f.seconds < rowing ? 3.0 : 0.0;
+        if (f.seconds > rowing) turn(f.seconds - rowing, f);
+    });
+}
+
+RideResult ride(const std::string& scenarioName) {
+    oarlumeSim::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(oarlumeSim::loadScenario(scenarioName, scenario, error)) << error;
+    return oarlumeSim::runRide(
+        scenario,
+        oarlumeSim::settingsForRide(scenario, std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini"),
+        {});
+}
+
+const RideResult& tour() {
+    static const RideResult result = ride("tour");
+    return result;
+}
+
+std::string track(const std::vector<RunView>& runs) {
+    std::ostringstream out;
+    oarlumeSim::writeTrackSvg(runs, "track", out);
+    return out.str();
+}
+
+std::string plot(const std::vector<RunView>& runs) {
+    std::ostringstream out;
+    oarlumeSim::writePlotSvg(runs, "plot", out);
+    return out.str();
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+struct Point {
+    double x, y;
+};
+
+// The points of every polyline drawn in this colour.
+std::vector<std::vector<Point>> polylines(const std::string& svg, const std::string& colour) {
+    std::vector<std::vector<Point>> lines;
+    std::regex line("<polyline[^>]*stroke=\"" + colour + "\"[^>]*points=\"([^\"]*)\"");
+    for (std::sregex_iterator it(svg.begin(), svg.end(), line), end; it != end; ++it) {
+        std::istringstream points((*it)[1].str());
+        std::vector<Point>& pointsOfLine = lines.emplace_back();
+        Point p{};
+        char comma = 0;
+        while (points >> p.x >> comma >> p.y) pointsOfLine.push_back(p);
+    }
+    return lines;
+}
+
+bool named(const std::string& svg, Maneuver maneuver) {
+    return svg.find(std::string(">") + harness::maneuverRow(maneuver).name + "<") !=
+           std::string::npos;
+}
+
+const char* colourOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).colour; }
+
+// ---- The track
+
+// Each steering stroke in its own catalogue colour, and the legend names exactly the
+// maneuvers the ride had, as the summary names them.
+TEST(TrackSvg, OneRideIsColouredAndNamedByManeuver) {
+    RideResult result = madeUp(30.0, [](FrameSample& f) {
+        f.y = 3.0 * f.seconds;
+        f.speed = 3.0;
+        f.maneuver = f.seconds < 10.0   ? Maneuver::Forward
+                     : f.seconds < 20.0 ? Maneuver::SteerLeft
+                                        : Maneuver::SteerRight;
+    });
+    std::string svg = track({{"mine.ini", &result}});
+    for (const harness::ManeuverRow& row : harness::maneuverRows) {
+        SCOPED_TRACE(row.name);
+        bool had = result.measuresOf(row.maneuver) != nullptr;
+        EXPECT_EQ(named(svg, row.maneuver), had);
+        EXPECT_EQ(!polylines(svg, row.colour).empty(), had);
+    }
+    EXPECT_EQ(svg.find("mine.ini"), std::string::npos) << "one ride needs no label";
+}
+
+// Heading ticks point the bow's way, not the track's: a boat sliding north with its bow east
+// gets ticks pointing east. Time marks are labelled at round seconds.
+TEST(TrackSvg, HeadingTicksPointTheBowAndTimeMarksAreLabelled) {
+    RideResult result = madeUp(60.0, [](FrameSample& f) {
+        f.y = 3.0 * f.seconds;
+        f.headingDegrees = 90.0;
+        f.drift = -3.0;
+    });
+    std::string svg = track({{"", &result}});
+    std::smatch ticks;
+    ASSERT_TRUE(std::regex_search(svg, ticks, std::regex("stroke-width=\"1.2\"[^>]*>\\n([\\s\\S]*?)</g>")));
+    std::string group = ticks[1].str();
+    std::regex tick("x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\"");
+    int seen = 0;
+    for (std::sregex_iterator it(group.begin(), group.end(), tick), end; it != end; ++it, ++seen) {
+        EXPECT_NEAR(std::stod((*it)[3]) - std::stod((*it)[1]), 9.0, 0.11);
+        EXPECT_NEAR(std::stod((*it)[4]), std::stod((*it)[2]), 0.11);
+    }
+    EXPECT_GT(seen, 20);
+    for (const char* mark : {">10 s<", ">20 s<", ">30 s<", ">40 s<", ">50 s<"})
+        EXPECT_NE(svg.find(mark), std::string::npos) << mark;
+}
+
+// A turn the map's scale hides gets an enlarged inset; one the map shows does not.
+TEST(TrackSvg, TurnsOnTheSpotGetAnInset) {
+    struct Case {
+        const char* name;
+        std::function<void(double, FrameSample&)> turn;
+        int insets;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"120 deg sculled on the spot",
+         [](double t, FrameSample& f) {
+             f.headingDegrees = 30.0 * std::min(t, 4.0);
+             f.maneuver = Maneuver::ScullRight;
+         },
+         1, "\\+120 deg in (3\\.9|4\\.0) s"},
+        {"a wide arc of 40 m radius",
+         [](double t, FrameSample& f) {
+             double a = std::min(t, 20.0) * 3.0 / 40.0;  // 3 m/s round the circle
+             f.x = 40.0 - 40.0 * std::cos(a), f.y += 40.0 * std::sin(a);
+             f.headingDegrees = a * 180.0 / 3.14159265358979;
+             f.maneuver = Maneuver::SteerRight;
+         },
+         0, nullptr},
+        {"30 deg on the spot, too little to enlarge",
+         [](double t, FrameSample& f) { f.headingDegrees = t < 2.0 ? 15.0 * t : 30.0; }, 0,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RideResult result = northThenTurn(20.0, c.turn);
+        std::string svg = track({{"", &result}});
+        EXPECT_EQ(count(svg, "<clipPath"), c.insets);
+        if (c.label != nullptr) {
+            EXPECT_TRUE(std::regex_search(svg, std::regex(c.label)));
+        }
+    }
+}
+
+TEST(TrackSvg, TheScenarioBrakeAndScullTurnsAreEnlarged) {
+    std::string svg = track({{"", &tour()}});
+    EXPECT_GE(count(svg, "<clipPath"), 2);
+    // The insets' second line names what the boat did there.
+    EXPECT_TRUE(std::regex_search(svg, std::regex("fill=\"#555\">[^<]*scull right[^<]*</text>")));
+    EXPECT_TRUE(std::regex_search(svg, std::regex("fill=\"#555\">[^<]*scull left[^<]*</text>")));
+}
+
+// Several rides: one colour each and a legend by label; no maneuver colours.
+TEST(TrackSvg, SeveralRidesOneColourEachWithALegendByLabel) {
+    RideResult a = northThenTurn(1.0, [](double, FrameSample&) {});
+    RideResult b = madeUp(30.0, [](FrameSample& f) { f.x = 2.0 * f.seconds; });
+    std::string svg = track({{"a.ini", &a}, {"<b>&'.ini", &b}});
+    EXPECT_FALSE(polylines(svg, oarlumeSim::runColour(0)).empty());
+    EXPECT_FALSE(polylines(svg, oarlumeSim::runColour(1)).empty());
+    EXPECT_NE(oarlumeSim::runColour(0), oarlumeSim::runColour(1));
+    EXPECT_TRUE(polylines(svg, colourOf(Maneuver::Forward)).empty());
+    EXPECT_NE(svg.find(">a.ini<"), std::string::npos);
+    EXPECT_NE(svg.find("&lt;b&gt;&amp;&#39;.ini"), std::string::npos);
+    EXPECT_EQ(svg.find("<b>"), std::string::npos);
+    EXPECT_FALSE(named(svg, Maneuver::Forward)) << "the legend is by ride, not by maneuver";
+}
+
+// ---- The plot
+
+// A band per stretch of a maneuver, in its colour, as wide as the stretch lasts.
+TEST(PlotSvg, BandsFollowTheManeuvers) {
+    RideResult result = madeUp(20.0, [](FrameSample& f) {
+        f.maneuver = f.seconds < 5.0 ? Maneuver::Still : Maneuver::BackLeft;
+    });
+    std::string svg = plot({{"", &result}});
+    std::smatch band;
+    ASSERT_TRUE(std::regex_search(
+        svg, band,
+        std::regex(std::string("width=\"([0-9.]+)\" height=\"14.0\" fill=\"") +
+                   colourOf(Maneuver::BackLeft) + "\"")));
+    EXPECT_NEAR(std::stod(band[1]), 740.0 * 15.0 / 20.0, 1.0);
+    EXPECT_TRUE(named(svg, Maneuver::BackLeft));
+    EXPECT_FALSE(named(svg, Maneuver::Forward));
+}
+
+// The heading line breaks where it crosses north instead of drawing a stroke across the panel,
+// and a ride going backwards has its speed below 0 on the scale.
+TEST(PlotSvg, HeadingBreaksAtNorthAndBackwardsIsBelowZero) {
+    RideResult result = madeUp(20.0, [](FrameSample& f) {
+        f.headingDegrees = std::fmod(36.0 * f.seconds, 360.0);
+        f.speed = -1.5;
+    });
+    std::string svg = plot({{"", &result}});
+    int lines = 0;
+    for (const std::vector<Point>& line : polylines(svg, "#222")) {
+        ++lines;
+        for (std::size_t i = 1; i < line.size(); ++i)
+            ASSERT_LT(std::fabs(line[i].y - line[i - 1].y), 70.0) << "a jump across the panel";
+    }
+    EXPECT_GE(lines, 2 + 2) << "speed, stamina and a heading line per turn round";
+    EXPECT_NE(svg.find(">-1.5<"), std::string::npos);
+}
+
+// Several rides: a band row and a line colour each, and a legend by label.
+TEST(PlotSvg, SeveralRidesABandRowAndALineEach) {
+    RideResult a = madeUp(10.0, [](FrameSample&) {});
+    RideResult b = madeUp(20.0, [](FrameSample& f) { f.maneuver = Maneuver::Fast; });
+    std::string svg = plot({{"a.ini", &a}, {"b.ini", &b}});
+    EXPECT_EQ(polylines(svg, oarlumeSim::runColour(0)).size(), 3u);
+    EXPECT_EQ(polylines(svg, oarlumeSim::runColour(1)).size(), 3u);
+    EXPECT_NE(svg.find(">a.ini<"), std::string::npos);
+    EXPECT_NE(svg.find(">b.ini<"), std::string::npos);
+    EXPECT_TRUE(named(svg, Maneuver::Forward));
+    EXPECT_TRUE(named(svg, Maneuver::Fast));
+    EXPECT_NE(svg.find(">20<"), std::string::npos) << "the time axis spans the longer ride";
+}
+
+// ---- Both
+
+// The same ride gives the same bytes, no number is NaN or infinite, and the downsampled
+// lines keep the tour's drawings small; a ride without frames still draws.
+TEST(Drawings, SameBytesEveryTimeAndModerateSize) {
+    for (auto write : {&track, &plot}) {
+        std::string first = write({{"", &tour()}});
+        EXPECT_EQ(first, write({{"", &tour()}}));
+        EXPECT_LT(first.size(), 150u * 1024);
+        EXPECT_EQ(first.find("nan"), std::string::npos);
+        EXPECT_EQ(first.find("inf"), std::string::npos);
+        RideResult empty;
+        std::string none = write({{"", &empty}});
+        EXPECT_EQ(none.rfind("<svg", 0), 0u);
+        EXPECT_NE(none.find("</svg>"), std::string::npos);
+        EXPECT_EQ(none.find("nan"), std::string::npos);
+    }
+}
+
+}  // namespace
