@@ -41,3 +41,12 @@ add_test(NAME windows.simulatorTraceMatchesHost
         -DINI=${CMAKE_SOURCE_DIR}/Oarlume.ini
         -DOUT=${CMAKE_BINARY_DIR}/simulatorTrace
         -P ${CMAKE_CURRENT_LIST_DIR}/simulatorTrace.cmake)
+
+# The HTML report reads nlohmann/json, header-only: mingw gets Debian's copy of it alone, not
+# the rest of the host's /usr/include.
+find_path(OARLUME_NLOHMANN_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
+          REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hostHeaders)
+file(CREATE_LINK ${OARLUME_NLOHMANN_JSON_DIR}/nlohmann ${CMAKE_BINARY_DIR}/hostHeaders/nlohmann
+     SYMBOLIC)
+target_include_directories(oarlume-sim SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/hostHeaders)

@@ -1,0 +1,246 @@
+// The HTML report from hand-made ride and compare documents: its tables, its escaping of every
+// text a user wrote, that it fetches nothing, and that odd documents still give a page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tools/oarlumeSim/drawings.h"
+#include "tools/oarlumeSim/htmlReport.h"
+#include "tools/oarlumeSim/ride.h"
+#include "tools/oarlumeSim/scenario.h"
+
+namespace {
+
+using nlohmann::json;
+
+json rideDocument() {
+    return json::parse(R"({
+      "oarlume_sim": "0.1.0", "kind": "ride",
+      "scenario": {"name": "tour", "description": "board, row, turn", "seconds": 132.0},
+      "settings": {
+        "file": "Oarlume.ini",
+        "rows": [{"section": "MEDIUM", "key": "GOING_STRAIGHT_FORCE_FORWARD", "raw": 1500,
+                  "value": 1.5}],
+        "warnings": [{"line": 12, "section": "MEDIUM", "key": "STAMINA_DRAIN",
+                      "message": "not a number"}]
+      },
+      "summary": {"time_s": 132.0, "distance_m": 616.52, "start_to_end_m": 423.3,
+                  "top_speed_m_s": 10.913, "top_speed_at_s": 60.5, "stamina_start": 100.0,
+                  "stamina_end": 71.0, "stamina_spent": 29.0, "pushes": 5369,
+                  "heading_end_deg": 336.7},
+      "maneuvers": [
+        {"maneuver": "steer left", "colour": "#6baed6", "first_at_s": 24.3, "stretches": 2,
+         "pushes": 255, "stamina_spent": 0.0, "time_s": 4.79, "mean_speed_m_s": 6.14,
+         "entry_speed_m_s": 6.18, "exit_speed_m_s": 6.01, "turn_rate_deg_s": -16.4,
+         "turn_deg": -79.5, "top_speed_m_s": 6.48, "distance_m": 29.8,
+         "stamina_per_min": 0.0, "pushes_per_s": 53.22}
+      ]
+    })");
+}
+
+json compareDocument() {
+    return json::parse(R"({
+      "oarlume_sim": "0.1.0", "kind": "compare",
+      "scenario": {"name": "turns", "description": "steer", "seconds": 40.0},
+      "files": ["a.ini", "b.ini"],
+      "differing_keys": [{"section": "MEDIUM", "key": "TURNING_FORCE_LEFT_RIGHT",
+                          "raw": [600, 900], "value": [0.6, 0.9], "feeds": ["steer left", "steer right"]}],
+      "runs": [
+        {"file": "a.ini", "settings": {"file": "a.ini", "rows": [], "warnings": []},
+         "summary": {"distance_m": 200.0, "top_speed_m_s": 6.0}},
+        {"file": "b.ini", "settings": {"file": "b.ini", "rows": [],
+                                       "warnings": [{"line": null, "section": null, "key": null,
+                                                     "message": "no [VERY_FAST] section"}]},
+         "summary": {"distance_m": 220.0, "top_speed_m_s": 0.0}}
+      ],
+      "maneuvers": [
+        {"maneuver": "steer left", "colour": "#6baed6",
+         "values": {"time_s": [4.8, 4.8], "turn_rate_deg_s": [-16.4, -24.6]},
+         "differences": {"time_s": [null, {"abs": 0.0, "pct": 0.0}],
+                         "turn_rate_deg_s": [null, {"abs": -8.2, "pct": 50.0}]}},
+        {"maneuver": "scull left", "colour": "#2ca02c",
+         "values": {"time_s": [0.0, 2.5]},
+         "differences": {"time_s": [null, {"abs": 2.5, "pct": null}]}},
+        {"maneuver": "fast", "colour": "#d62728",
+         "values": {"time_s": [3.0, null]},
+         "differences": {"time_s": [null, null]}}
+      ]
+    })");
+}
+
+std::string page(const json& document, const std::string& track = "<svg id=\"t\"></svg>",
+                 const std::string& plot = "<svg id=\"p\"></svg>") {
+    std::ostringstream out;
+    oarlumeSim::writeHtmlReport(document, track, plot, out);
+    return out.str();
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The table row whose first cell holds this text, as the page writes it.
+std::string rowOf(const std::string& html, const std::string& first) {
+    std::smatch row;
+    std::regex pattern("<tr><t[hd]>[^<]*(<span[^>]*></span>)?" + first + "[\\s\\S]*?</tr>");
+    return std::regex_search(html, row, pattern) ? row.str() : "";
+}
+
+// In a compare's per-maneuver table, the time cell of the second file's row.
+std::string timeOfSecondFile(const std::string& html, const std::string& maneuver) {
+    std::smatch cell;
+    std::regex pattern(maneuver + "</td><td>1</td>[\\s\\S]*?</tr>\\n<tr><td>2</td><td class=\"n\">"
+                       "([\\s\\S]*?)</td>");
+    return std::regex_search(html, cell, pattern) ? cell[1].str() : "(no such row)";
+}
+
+TEST(HtmlReport, RidePageHasItsTablesAndBothDrawings) {
+    std::string html = page(rideDocument());
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_TRUE(has(html, "<h1>oarlume-sim ride: tour</h1>"));
+    EXPECT_TRUE(has(html, "board, row, turn"));
+    EXPECT_TRUE(has(html, "Oarlume.ini"));
+    EXPECT_TRUE(has(html, "line 12: [MEDIUM] STAMINA_DRAIN: not a number"));
+    EXPECT_TRUE(has(html, "GOING_STRAIGHT_FORCE_FORWARD"));
+    // Each number as the text report prints it: its decimals, and a sign for directions.
+    EXPECT_TRUE(has(rowOf(html, "distance along the track"), ">616.5<"));
+    EXPECT_TRUE(has(rowOf(html, "top speed"), ">+10.91<"));
+    EXPECT_TRUE(has(rowOf(html, "pushes"), ">5369<"));
+    std::string steer = rowOf(html, "steer left");
+    EXPECT_TRUE(has(steer, "background:#6baed6"));
+    for (const char* cell : {">24.3<", ">2<", ">4.8<", ">-16.4<", ">-79.5<", ">+6.14<", ">53.22<"})
+        EXPECT_TRUE(has(steer, cell)) << cell;
+    EXPECT_TRUE(has(html, "<svg id=\"t\"></svg>"));
+    EXPECT_TRUE(has(html, "<svg id=\"p\"></svg>"));
+}
+
+TEST(HtmlReport, RideWithoutASettingsFileSaysSo) {
+    json document = rideDocument();
+    document["settings"]["file"] = nullptr;
+    EXPECT_TRUE(has(page(document), "none (the scenario rides without a settings file)"));
+}
+
+// Differences against the first file: absolute and as a percentage, the percentage left out
+// where the reference is 0, and a dash where a file's ride never had the maneuver.
+TEST(HtmlReport, ComparePageShowsDifferencesAgainstTheFirstFile) {
+    std::string html = page(compareDocument());
+    EXPECT_TRUE(has(html, "<h1>oarlume-sim compare: turns</h1>"));
+    EXPECT_TRUE(has(html, "a.ini <b>(reference)</b>"));
+    EXPECT_TRUE(has(html, "no [VERY_FAST] section"));
+    std::string key = rowOf(html, "MEDIUM");
+    for (const char* cell : {">600<", ">900<", "steer left, steer right"})
+        EXPECT_TRUE(has(key, cell)) << cell;
+    EXPECT_TRUE(has(rowOf(html, "distance along the track"), "+20.0 (+10.0%)"));
+    EXPECT_TRUE(has(rowOf(html, "top speed"), "-6.00 (-100.0%)"));
+    EXPECT_TRUE(has(html, "-8.2 (+50.0%)"));
+    EXPECT_EQ(timeOfSecondFile(html, "scull left"), "2.5<br><span class=\"diff\">+2.5</span>")
+        << "no percentage of a reference of 0";
+    EXPECT_EQ(timeOfSecondFile(html, "fast"), "&ndash;");
+}
+
+// File names, warnings and names come from users: none of them may become markup.
+TEST(HtmlReport, EveryTextFromTheDocumentIsEscaped) {
+    const std::string hostile = "<script>alert('x')</script>&\"";
+    const std::string safe = "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;&quot;";
+    json ride = rideDocument();
+    ride["scenario"]["name"] = hostile;
+    ride["scenario"]["description"] = hostile;
+    ride["settings"]["file"] = hostile;
+    ride["settings"]["warnings"][0]["message"] = hostile;
+    ride["settings"]["rows"][0]["key"] = hostile;
+    ride["maneuvers"][0]["maneuver"] = hostile;
+    ride["maneuvers"][0]["colour"] = "red\"><script>";
+    json compare = compareDocument();
+    compare["files"][1] = hostile;
+    compare["differing_keys"][0]["feeds"][0] = hostile;
+    compare["runs"][1]["settings"]["warnings"][0]["message"] = hostile;
+    for (const json& document : {ride, compare}) {
+        std::string html = page(document);
+        EXPECT_FALSE(has(html, "<script")) << document["kind"];
+        EXPECT_TRUE(has(html, safe)) << document["kind"];
+    }
+}
+
+// The page stands alone: nothing is loaded from anywhere, the drawings' own references
+// (clip paths) point inside the page.
+TEST(HtmlReport, NothingIsFetched) {
+    oarlumeSim::RideResult ride;
+    for (int i = 0; i < 2000; ++i) {
+        oarlumeSim::FrameSample f;
+        f.seconds = i * 0.016, f.seated = true, f.y = i < 1000 ? i * 0.05 : 50.0;
+        f.headingDegrees = i < 1000 ? 0.0 : (i - 1000) * 0.1;  // a turn on the spot
+        ride.frames.push_back(f);
+    }
+    oarlumeSim::measureRide(ride);
+    std::ostringstream track, plot;
+    oarlumeSim::writeTrackSvg({{"", &ride}}, "t", track);
+    oarlumeSim::writePlotSvg({{"", &ride}}, "p", plot);
+    for (const json& document : {rideDocument(), compareDocument()}) {
+        std::string html = page(document, track.str(), plot.str());
+        EXPECT_TRUE(has(html, "url(#")) << "the fixture has an inset";
+        for (const char* fetch : {"src=", "href=", "@import", "<link", "<script", "<iframe"})
+            EXPECT_FALSE(has(html, fetch)) << fetch;
+        EXPECT_FALSE(std::regex_search(html, std::regex("url\\([^#]")));
+    }
+}
+
+// A document missing parts, or with parts of the wrong type, still gives a whole page.
+TEST(HtmlReport, OddDocumentsStillGiveAPage) {
+    const json documents[] = {
+        json::object(),
+        json::parse(R"({"kind": "compare"})"),
+        json::parse(R"({"kind": "ride", "summary": [], "maneuvers": {}, "settings": 3})"),
+        json::parse(R"({"kind": "compare", "files": "a.ini", "runs": 1, "maneuvers": [1, null],
+                        "differing_keys": [{"raw": 5}]})"),
+    };
+    for (const json& document : documents) {
+        std::string html;
+        EXPECT_NO_THROW(html = page(document)) << document;
+        EXPECT_TRUE(has(html, "</html>")) << document;
+    }
+}
+
+// Writes ride.html and compare.html, of the tour's real drawings, for the browser check of
+// scripts/test into OARLUME_BROWSER_PAGES (else a scratch folder).
+TEST(HtmlReportPages, WritesARideAndACompareForTheBrowser) {
+    const char* wanted = std::getenv("OARLUME_BROWSER_PAGES");
+    std::filesystem::path folder =
+        wanted != nullptr ? std::filesystem::path(wanted)
+                          : std::filesystem::temp_directory_path() / "oarlume-browser-pages";
+    std::filesystem::create_directories(folder);
+    oarlumeSim::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(oarlumeSim::loadScenario("tour", scenario, error)) << error;
+    const std::string ini = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
+    oarlumeSim::RideResult shipped = oarlumeSim::runRide(
+        scenario, oarlumeSim::settingsForRide(scenario, ini), {});
+    oarlumeSim::RideResult none = oarlumeSim::runRide(
+        scenario, oarlumeSim::settingsForRide(scenario, "/no/such/Oarlume.ini"), {});
+    struct Page {
+        const char* file;
+        json document;
+        std::vector<oarlumeSim::RunView> runs;
+    };
+    const Page pages[] = {
+        {"ride.html", rideDocument(), {{"Oarlume.ini", &shipped}}},
+        {"compare.html", compareDocument(), {{"a.ini", &shipped}, {"b.ini", &none}}},
+    };
+    for (const Page& p : pages) {
+        std::ostringstream track, plot;
+        oarlumeSim::writeTrackSvg(p.runs, "track", track);
+        oarlumeSim::writePlotSvg(p.runs, "plot", plot);
+        std::ofstream out(folder / p.file, std::ios::binary | std::ios::trunc);
+        oarlumeSim::writeHtmlReport(p.document, track.str(), plot.str(), out);
+        out.close();
+        EXPECT_TRUE(out) << (folder / p.file);
+        EXPECT_GT(std::filesystem::file_size(folder / p.file), 10000u);
+    }
+}
+
+}  // namespace
