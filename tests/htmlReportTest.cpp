@@ -1,6 +1,7 @@
 // The HTML report from hand-made ride and compare documents: its tables, its escaping of every
 // text a user wrote, that it fetches nothing, and that odd documents still give a page.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -212,7 +213,8 @@ TEST(HtmlReportPages, WritesARideAndACompareForTheBrowser) {
     const char* wanted = std::getenv("OARLUME_BROWSER_PAGES");
     std::filesystem::path folder =
         wanted != nullptr ? std::filesystem::path(wanted)
-                          : std::filesystem::temp_directory_path() / "oarlume-browser-pages";
+                          : std::filesystem::temp_directory_path() /
+                                ("oarlume-browser-pages-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     oarlumeSim::Scenario scenario;
     std::string error;
@@ -241,6 +243,7 @@ TEST(HtmlReportPages, WritesARideAndACompareForTheBrowser) {
         EXPECT_TRUE(out) << (folder / p.file);
         EXPECT_GT(std::filesystem::file_size(folder / p.file), 10000u);
     }
+    if (wanted == nullptr) std::filesystem::remove_all(folder);
 }
 
 }  // namespace
