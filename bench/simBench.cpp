@@ -11,6 +11,7 @@
 #include "settings/rowingSettings.h"
 #include "simhook/fiber.h"
 #include "simhook/simHook.h"
+#include "tools/oarlumeSim/iniInspection.h"
 #include "tools/oarlumeSim/ride.h"
 #include "tools/oarlumeSim/scenario.h"
 
@@ -54,7 +55,7 @@ void simRide(benchmark::State& bench, bool trace) {
         bench.SkipWithError(error.c_str());
         return;
     }
-    RowingSettings settings = oarlumeSim::settingsForRide(tour, shippedIni);
+    RowingSettings settings = oarlumeSim::inspectIni(shippedIni).settings;
     NullBuffer nullBuffer;
     std::ostream nullStream(&nullBuffer);
     oarlumeSim::RideOptions options;

@@ -13,11 +13,22 @@ list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "simControlWindows\\.cpp$"
 list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "oarlumeHostWindows\\.cpp$")
 
 add_executable(oarlume-sim ${OARLUME_SIM_WINDOWS_SOURCES} ${OARLUME_CORE_SOURCES})
+# CLI11 and nlohmann-json are headers only: the Debian packages' headers serve the cross build
+# too, seen through a folder of their own so no other Linux header comes along.
+set(OARLUME_HOST_HEADERS ${CMAKE_BINARY_DIR}/hostHeaders)
+file(MAKE_DIRECTORY ${OARLUME_HOST_HEADERS})
+foreach(library CLI nlohmann)
+    if(NOT EXISTS ${OARLUME_HOST_HEADERS}/${library})
+        file(CREATE_LINK /usr/include/${library} ${OARLUME_HOST_HEADERS}/${library} SYMBOLIC)
+    endif()
+endforeach()
 target_include_directories(oarlume-sim PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(oarlume-sim SYSTEM PRIVATE ${OARLUME_HOST_HEADERS})
 # C99 printf, so numbers print as on Linux and the two traces can be compared.
 target_compile_definitions(oarlume-sim PRIVATE
     __USE_MINGW_ANSI_STDIO=1
-    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OARLUME_VERSION="${PROJECT_VERSION}")
 target_link_options(oarlume-sim PRIVATE -static -static-libgcc -static-libstdc++)
 
 enable_testing()
