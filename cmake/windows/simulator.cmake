@@ -36,6 +36,11 @@ add_test(NAME windows.simulatorRide
     COMMAND oarlume-sim ride --ini ${CMAKE_SOURCE_DIR}/Oarlume.ini --scenario fast --seconds 40)
 set_tests_properties(windows.simulatorRide PROPERTIES
     PASS_REGULAR_EXPRESSION "row_fast +fast")
+# Paths as POSIX programs give them, "/..." included, are files, not Windows-style options.
+add_test(NAME windows.simulatorCompare
+    COMMAND oarlume-sim compare ${CMAKE_SOURCE_DIR}/Oarlume.ini
+            ${CMAKE_SOURCE_DIR}/tests/fixtures/ini/layout.ini --scenario scull-from-rest)
+set_tests_properties(windows.simulatorCompare PROPERTIES PASS_REGULAR_EXPRESSION "scull left")
 add_test(NAME windows.simulatorBadScenario
     COMMAND oarlume-sim ride --scenario no-such-scenario)
 set_tests_properties(windows.simulatorBadScenario PROPERTIES WILL_FAIL TRUE)

@@ -101,6 +101,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     IniRequest ini;
     std::string iniPositional, iniOption;
     CLI::App app{"oarlume-sim " + name};
+    // On Windows CLI11 would take "/x" for an option; here it is a path.
+    app.allow_windows_style_options(false);
     // Our own --help texts say more than a generated one could (formats, limits, models).
     app.set_help_flag();
     bool help = false;
