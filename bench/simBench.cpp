@@ -5,12 +5,15 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "harness/pluginLoad.h"
 #include "harness/scriptedRide.h"
 #include "settings/rowingSettings.h"
 #include "simhook/fiber.h"
 #include "simhook/simHook.h"
+#include "tools/oarlumeSim/cli.h"
+#include "tools/oarlumeSim/iniInspection.h"
 #include "tools/oarlumeSim/ride.h"
 #include "tools/oarlumeSim/scenario.h"
 
@@ -54,7 +57,7 @@ void simRide(benchmark::State& bench, bool trace) {
         bench.SkipWithError(error.c_str());
         return;
     }
-    RowingSettings settings = oarlumeSim::settingsForRide(tour, shippedIni);
+    RowingSettings settings = oarlumeSim::inspectIni(shippedIni).settings;
     NullBuffer nullBuffer;
     std::ostream nullStream(&nullBuffer);
     oarlumeSim::RideOptions options;
@@ -67,6 +70,26 @@ void simRide(benchmark::State& bench, bool trace) {
     }
     bench.counters["framesPerSecond"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+// oarlume-sim compare of three settings files over the tour, or the three rides one by one,
+// through the command line in process with the printed report swallowed: what compare adds
+// to the rides is its own work.
+void tourOfThree(benchmark::State& bench, bool compare) {
+    NullBuffer nullBuffer;
+    std::ostream nullStream(&nullBuffer);
+    const std::vector<std::string> files(3, shippedIni);
+    for (auto _ : bench) {
+        if (compare) {
+            std::vector<std::string> args = {"compare"};
+            args.insert(args.end(), files.begin(), files.end());
+            benchmark::DoNotOptimize(oarlumeSim::runCli(args, nullStream, nullStream));
+        } else {
+            for (const std::string& file : files)
+                benchmark::DoNotOptimize(
+                    oarlumeSim::runCli({"ride", "--ini", file}, nullStream, nullStream));
+        }
+    }
 }
 
 // A script's yield and resumption: thread to fiber and back, two switches per iteration.
@@ -99,6 +122,8 @@ BENCHMARK_CAPTURE(scriptedRide, recordingOff, false)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(scriptedRide, recordingOn, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(simRide, traceOff, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(simRide, traceOn, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tourOfThree, threeRides, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tourOfThree, compare, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(fiberSwitch);
 BENCHMARK(settingsRead)->Unit(benchmark::kMicrosecond);
 

@@ -14,9 +14,15 @@ target_link_libraries(simworld PUBLIC simhook)
 file(GLOB OARLUME_SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/*.cpp)
 list(FILTER OARLUME_SIM_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(oarlume_sim_lib STATIC ${OARLUME_SIM_SOURCES})
-target_compile_definitions(oarlume_sim_lib PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_definitions(oarlume_sim_lib PRIVATE
+    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OARLUME_VERSION="${PROJECT_VERSION}")
+# Its command line through CLI11, its JSON through nlohmann-json (both Debian packages).
+find_package(CLI11 REQUIRED)
+find_package(nlohmann_json REQUIRED)
 # The core calls the hook, so the stand-in hook must follow it on the link line.
-target_link_libraries(oarlume_sim_lib PUBLIC simworld harness oarlume_core simhook)
+target_link_libraries(oarlume_sim_lib PUBLIC simworld harness oarlume_core simhook
+    CLI11::CLI11 nlohmann_json::nlohmann_json)
 
 add_executable(oarlume-sim ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/main.cpp)
 target_link_libraries(oarlume-sim PRIVATE oarlume_sim_lib)
@@ -24,6 +30,7 @@ target_link_libraries(oarlume-sim PRIVATE oarlume_sim_lib)
 target_link_libraries(oarlume_tests PRIVATE oarlume_sim_lib)
 target_compile_definitions(oarlume_tests PRIVATE
     OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OARLUME_VERSION="${PROJECT_VERSION}"
     OARLUME_SIM_BINARY="$<TARGET_FILE:oarlume-sim>")
 add_dependencies(oarlume_tests oarlume-sim)
 

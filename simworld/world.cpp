@@ -128,7 +128,16 @@ void World::applyEvent(const Event& event) {
         case Event::Kind::VehicleGate:
             setVehicleGate(event.on);
             break;
+        case Event::Kind::Speed:
+            setSpeed(event.speed);
+            break;
     }
+}
+
+void World::setSpeed(double speed) {
+    boat_.vx = speed * sine(boat_.heading);
+    boat_.vy = speed * cosine(boat_.heading);
+    boat_.yawRate = 0.0;
 }
 
 void World::hold(const std::string& control) { held_.insert(sim::hashOfName(control.c_str())); }

@@ -25,12 +25,13 @@ constexpr int32_t leftPaddleHandle = 102;
 
 // What the scenario changes in the world at a given time.
 struct Event {
-    enum class Kind { Hold, Release, ReleaseAll, Board, Leave, StateGate, VehicleGate };
+    enum class Kind { Hold, Release, ReleaseAll, Board, Leave, StateGate, VehicleGate, Speed };
     double atSeconds = 0.0;  // from the start of the ride
     Kind kind = Kind::Hold;
     std::string control;  // Hold, Release
     uint32_t model = supportedModels[0];  // Board
     bool on = false;                      // StateGate, VehicleGate
+    double speed = 0.0;                   // Speed: m/s along the heading, - backwards
 };
 
 // A clip playing on an entity.
@@ -85,6 +86,9 @@ public:
     void leave();
     void setStateGate(bool on) { stateGate_ = on; }
     void setVehicleGate(bool on) { vehicleGate_ = on; }
+    // Sets the boat moving at speed along its heading (negative: backwards), sliding and
+    // turning no more: a maneuver can then be measured from a known entry speed.
+    void setSpeed(double speed);
 
     // What the ride reads after each frame.
     const Boat& boat() const { return boat_; }

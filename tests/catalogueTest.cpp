@@ -7,6 +7,7 @@
 #include <string>
 
 #include "harness/catalogue.h"
+#include "tools/oarlumeSim/iniInspection.h"
 #include "tools/oarlumeSim/ride.h"
 #include "tools/oarlumeSim/scenario.h"
 
@@ -30,7 +31,7 @@ TEST(Catalogue, holdsEveryClipThePluginNamesOnTheTour) {
     std::ostringstream trace;
     oarlumeSim::RideOptions options;
     options.trace = &trace;
-    RowingSettings settings = oarlumeSim::settingsForRide(tour, OARLUME_SOURCE_DIR "/Oarlume.ini");
+    RowingSettings settings = oarlumeSim::inspectIni(OARLUME_SOURCE_DIR "/Oarlume.ini").settings;
     oarlumeSim::runRide(tour, settings, options);
 
     std::set<std::string> started, named;

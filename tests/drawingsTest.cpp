@@ -13,6 +13,7 @@
 #include "harness/catalogue.h"
 #include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/ride.h"
+#include "tools/oarlumeSim/rideSetup.h"
 #include "tools/oarlumeSim/scenario.h"
 
 namespace {
@@ -40,7 +41,8 @@ RideResult madeUp(double seconds, const std::function<void(FrameSample&)>& at) {
 }
 
 // Rows north at 3 m/s, then does `turn` for its last `turnSeconds`.
-RideResult northThenTurn(double turnSeconds, const std::function<void(double, FrameSample&)>& turn) {
+RideResult northThenTurn(double turnSeconds,
+                         const std::function<void(double, FrameSample&)>& turn) {
     const double rowing = 60.0;
     return madeUp(rowing + turnSeconds, [&](FrameSample& f) {
         f.y = 3.0 * std::min(f.seconds, rowing);
@@ -53,10 +55,11 @@ RideResult ride(const std::string& scenarioName) {
     oarlumeSim::Scenario scenario;
     std::string error;
     EXPECT_TRUE(oarlumeSim::loadScenario(scenarioName, scenario, error)) << error;
-    return oarlumeSim::runRide(
-        scenario,
-        oarlumeSim::settingsForRide(scenario, std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini"),
-        {});
+    oarlumeSim::RiddenFile file;
+    std::ostringstream err;
+    const std::string ini = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
+    EXPECT_TRUE(oarlumeSim::prepareFile("test", scenario, ini, file, err)) << err.str();
+    return oarlumeSim::runRide(scenario, file.ini.settings, {});
 }
 
 const RideResult& tour() {
@@ -140,7 +143,8 @@ TEST(TrackSvg, HeadingTicksPointTheBowAndTimeMarksAreLabelled) {
     });
     std::string svg = track({{"", &result}});
     std::smatch ticks;
-    ASSERT_TRUE(std::regex_search(svg, ticks, std::regex("stroke-width=\"1.2\"[^>]*>\\n([\\s\\S]*?)</g>")));
+    std::regex tickGroup("stroke-width=\"1.2\"[^>]*>\\n([\\s\\S]*?)</g>");
+    ASSERT_TRUE(std::regex_search(svg, ticks, tickGroup));
     std::string group = ticks[1].str();
     std::regex tick("x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\"");
     int seen = 0;

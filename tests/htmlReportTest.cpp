@@ -14,6 +14,7 @@
 #include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/htmlReport.h"
 #include "tools/oarlumeSim/ride.h"
+#include "tools/oarlumeSim/rideSetup.h"
 #include "tools/oarlumeSim/scenario.h"
 
 namespace {
@@ -220,10 +221,11 @@ TEST(HtmlReportPages, WritesARideAndACompareForTheBrowser) {
     std::string error;
     ASSERT_TRUE(oarlumeSim::loadScenario("tour", scenario, error)) << error;
     const std::string ini = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
-    oarlumeSim::RideResult shipped = oarlumeSim::runRide(
-        scenario, oarlumeSim::settingsForRide(scenario, ini), {});
-    oarlumeSim::RideResult none = oarlumeSim::runRide(
-        scenario, oarlumeSim::settingsForRide(scenario, "/no/such/Oarlume.ini"), {});
+    oarlumeSim::RiddenFile file;
+    std::ostringstream err;
+    ASSERT_TRUE(oarlumeSim::prepareFile("test", scenario, ini, file, err)) << err.str();
+    oarlumeSim::RideResult shipped = oarlumeSim::runRide(scenario, file.ini.settings, {});
+    oarlumeSim::RideResult none = oarlumeSim::runRide(scenario, RowingSettings{}, {});
     struct Page {
         const char* file;
         json document;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "settings/rowingSettings.h"
-#include "tools/oarlumeSim/commands.h"
+#include "tools/oarlumeSim/cli.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 struct IniRun {
     int status;
     std::string output;
+    std::string error;
 };
 
 IniRun runIni(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    testing::internal::CaptureStdout();
-    int status = runIniCommand(static_cast<int>(argv.size()), argv.data());
-    return {status, testing::internal::GetCapturedStdout()};
+    arguments.insert(arguments.begin(), "ini");
+    std::ostringstream out, err;
+    int status = oarlumeSim::runCli(arguments, out, err);
+    return {status, out.str(), err.str()};
 }
 
 std::vector<std::string> warningLines(const std::string& output) {
@@ -206,6 +206,15 @@ TEST_F(IniCheck, EachSurpriseGivesOneWarning) {
         // The reader takes the first of two; the second is a trap when tuning.
         {"key twice", "[VERY_FAST]\n", "[VERY_FAST]\nSTAMINA_DRAIN=1\n",
          {"STAMINA_DRAIN again in [VERY_FAST]", "uses the first one (line"}},
+        // Written as 0 on purpose or not, the stroke is dead: say which and why.
+        {"every force of a stroke 0", "SLOW_SPEED_BACKWARDS_FORCE=1500\n"
+                                      "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT=1500\n"
+                                      "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT_MIDDLE=1500",
+         "SLOW_SPEED_BACKWARDS_FORCE=0\nSLOW_SPEED_TURNING_FORCE_LEFT_RIGHT=0\n"
+         "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT_MIDDLE=000",
+         {"the scull turns cannot move the boat", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT_MIDDLE"}},
+        {"one zero too many", "TURNING_FORCE_RIGHT=1500", "TURNING_FORCE_RIGHT=15000",
+         {"TURNING_FORCE_RIGHT is used as 15", "above 10", "flings the boat"}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -242,17 +251,22 @@ TEST_F(IniCheck, CommandLine) {
     EXPECT_NE(help.output.find("usage: oarlume-sim ini [FILE]"), std::string::npos);
     EXPECT_NE(help.output.find("Exit status"), std::string::npos);
 
-    testing::internal::CaptureStderr();
     IniRun badOption = runIni({"--verbose"});
-    std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(badOption.status, 2);
-    EXPECT_NE(error.find("unknown option '--verbose'"), std::string::npos) << error;
+    EXPECT_NE(badOption.error.find("unknown option '--verbose'"), std::string::npos)
+        << badOption.error;
 
-    testing::internal::CaptureStderr();
     IniRun twoFiles = runIni({"a.ini", "b.ini"});
-    error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(twoFiles.status, 2);
-    EXPECT_NE(error.find("one file at most"), std::string::npos) << error;
+    EXPECT_NE(twoFiles.error.find("unexpected argument 'b.ini'"), std::string::npos)
+        << twoFiles.error;
+
+    // The file as an option reads as the positional one; naming it both ways is a mistake.
+    fs::path shipped = fs::path(__FILE__).parent_path().parent_path() / "Oarlume.ini";
+    EXPECT_EQ(runIni({"--ini", shipped.string()}).status, 0);
+    IniRun both = runIni({shipped.string(), "--ini", shipped.string()});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.error.find("name the file once"), std::string::npos) << both.error;
 }
 
 }  // namespace

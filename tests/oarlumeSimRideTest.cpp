@@ -12,8 +12,9 @@
 
 #include "harness/catalogue.h"
 #include "settings/rowingSettings.h"
+#include "tools/oarlumeSim/rideSetup.h"
 #include "tools/oarlumeSim/ride.h"
-#include "tools/oarlumeSim/rideCommand.h"
+#include "tools/oarlumeSim/cli.h"
 #include "tools/oarlumeSim/scenario.h"
 
 namespace {
@@ -27,7 +28,11 @@ RideResult ride(const std::string& scenarioName) {
     oarlumeSim::Scenario scenario;
     std::string error;
     EXPECT_TRUE(oarlumeSim::loadScenario(scenarioName, scenario, error)) << error;
-    return oarlumeSim::runRide(scenario, oarlumeSim::settingsForRide(scenario, shippedIni), {});
+    // The settings as the command takes them: none at all for a scenario that rides without.
+    oarlumeSim::RiddenFile file;
+    std::ostringstream err;
+    EXPECT_TRUE(oarlumeSim::prepareFile("test", scenario, shippedIni, file, err)) << err.str();
+    return oarlumeSim::runRide(scenario, file.ini.settings, {});
 }
 
 const RideResult& tour() {
@@ -112,6 +117,12 @@ TEST(OarlumeSimRide, ScenarioFilesInTheRepositoryParse) {
     EXPECT_GT(files, 0);
 }
 
+// oarlume-sim ride with these words after "ride".
+int rideCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    args.insert(args.begin(), "ride");
+    return oarlumeSim::runCli(args, out, err);
+}
+
 class RideCommandErrors : public ::testing::Test {
 protected:
     std::filesystem::path folder;
@@ -161,7 +172,7 @@ TEST_F(RideCommandErrors, BadInputGetsAMessageNamingTheProblem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         std::ostringstream out, err;
-        EXPECT_EQ(oarlumeSim::rideCommand(c.args, out, err), c.status);
+        EXPECT_EQ(rideCommand(c.args, out, err), c.status);
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
 }
@@ -199,7 +210,7 @@ TEST_F(RideCommandErrors, WritesTheSvgAndOneCsvLinePerFrame) {
     std::string svg = (folder / "track.svg").string();
     std::string csv = (folder / "track.csv").string();
     std::ostringstream out, err;
-    ASSERT_EQ(oarlumeSim::rideCommand({"--ini", shippedIni, "--scenario", "turns", "--svg", svg,
+    ASSERT_EQ(rideCommand({"--ini", shippedIni, "--scenario", "turns", "--svg", svg,
                                        "--csv", csv, "--seconds", "16"},
                                       out, err),
               0)

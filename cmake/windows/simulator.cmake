@@ -13,11 +13,22 @@ list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "simControlWindows\\.cpp$"
 list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "oarlumeHostWindows\\.cpp$")
 
 add_executable(oarlume-sim ${OARLUME_SIM_WINDOWS_SOURCES} ${OARLUME_CORE_SOURCES})
+# CLI11 and nlohmann-json are headers only: the Debian packages' headers serve the cross build
+# too, seen through a folder of their own so no other Linux header comes along.
+set(OARLUME_HOST_HEADERS ${CMAKE_BINARY_DIR}/hostHeaders)
+file(MAKE_DIRECTORY ${OARLUME_HOST_HEADERS})
+foreach(library CLI nlohmann)
+    if(NOT EXISTS ${OARLUME_HOST_HEADERS}/${library})
+        file(CREATE_LINK /usr/include/${library} ${OARLUME_HOST_HEADERS}/${library} SYMBOLIC)
+    endif()
+endforeach()
 target_include_directories(oarlume-sim PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(oarlume-sim SYSTEM PRIVATE ${OARLUME_HOST_HEADERS})
 # C99 printf, so numbers print as on Linux and the two traces can be compared.
 target_compile_definitions(oarlume-sim PRIVATE
     __USE_MINGW_ANSI_STDIO=1
-    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OARLUME_VERSION="${PROJECT_VERSION}")
 target_link_options(oarlume-sim PRIVATE -static -static-libgcc -static-libstdc++)
 
 enable_testing()
@@ -25,6 +36,11 @@ add_test(NAME windows.simulatorRide
     COMMAND oarlume-sim ride --ini ${CMAKE_SOURCE_DIR}/Oarlume.ini --scenario fast --seconds 40)
 set_tests_properties(windows.simulatorRide PROPERTIES
     PASS_REGULAR_EXPRESSION "row_fast +fast")
+# Paths as POSIX programs give them, "/..." included, are files, not Windows-style options.
+add_test(NAME windows.simulatorCompare
+    COMMAND oarlume-sim compare ${CMAKE_SOURCE_DIR}/Oarlume.ini
+            ${CMAKE_SOURCE_DIR}/tests/fixtures/ini/layout.ini --scenario scull-from-rest)
+set_tests_properties(windows.simulatorCompare PROPERTIES PASS_REGULAR_EXPRESSION "scull left")
 add_test(NAME windows.simulatorBadScenario
     COMMAND oarlume-sim ride --scenario no-such-scenario)
 set_tests_properties(windows.simulatorBadScenario PROPERTIES WILL_FAIL TRUE)
@@ -41,12 +57,3 @@ add_test(NAME windows.simulatorTraceMatchesHost
         -DINI=${CMAKE_SOURCE_DIR}/Oarlume.ini
         -DOUT=${CMAKE_BINARY_DIR}/simulatorTrace
         -P ${CMAKE_CURRENT_LIST_DIR}/simulatorTrace.cmake)
-
-# The HTML report reads nlohmann/json, header-only: mingw gets Debian's copy of it alone, not
-# the rest of the host's /usr/include.
-find_path(OARLUME_NLOHMANN_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
-          REQUIRED)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hostHeaders)
-file(CREATE_LINK ${OARLUME_NLOHMANN_JSON_DIR}/nlohmann ${CMAKE_BINARY_DIR}/hostHeaders/nlohmann
-     SYMBOLIC)
-target_include_directories(oarlume-sim SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/hostHeaders)

@@ -1,11 +1,53 @@
-// The subcommands of oarlume-sim, each taking the arguments after its own name.
-// main.cpp dispatches to them; tests call them directly.
+// The subcommands of oarlume-sim, each with what its command line asked for, over any streams
+// so tests can run them. cli.cpp parses the command line into these requests.
 #pragma once
+#include <ostream>
+#include <string>
+#include <vector>
 
-// oarlume-sim ini [FILE]: the 25 settings as the plug-in reads them, with warnings.
-int runIniCommand(int argc, char** argv);
-void printIniHelp();
+#include "tools/oarlumeSim/scenario.h"
 
-// oarlume-sim ride [options]: the real plug-in code through a scenario in the simulated world.
-int runRideCommand(int argc, char** argv);
-void printRideHelp();
+namespace oarlumeSim {
+
+// Exit statuses of every command.
+constexpr int exitOk = 0;
+constexpr int exitWarnings = 1;  // ini: warnings; ride, compare: an output failed, or --strict
+constexpr int exitUsage = 2;     // bad command line, unknown scenario, unreadable file
+
+struct RideRequest {
+    std::string ini;  // empty: ./Oarlume.ini, else the shipped one
+    std::string scenario = "tour";
+    double seconds = 0.0;  // 0: the scenario's own length
+    bool json = false;     // the JSON document on stdout instead of the text
+    bool strict = false;   // warnings about the settings make the exit status 1
+    std::string svg, plot, html, csv, trace;  // files to write; empty: none
+};
+
+struct CompareRequest {
+    std::vector<std::string> inis;  // two or more; the first is the reference
+    std::string scenario = "tour";
+    double seconds = 0.0;
+    bool json = false;
+    bool strict = false;
+    std::string svg, plot, html;
+};
+
+struct IniRequest {
+    std::string ini = "Oarlume.ini";
+};
+
+int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err);
+int compareCommand(const CompareRequest& request, std::ostream& out, std::ostream& err);
+int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err);
+
+// What each command's --help prints, and the tool's own.
+std::string mainHelpText();
+std::string rideHelpText();
+std::string compareHelpText();
+std::string iniHelpText();
+
+// The ini used when --ini is not given: ./Oarlume.ini, else the one shipped in the source
+// tree; empty when neither exists.
+std::string defaultIniPath();
+
+}  // namespace oarlumeSim

@@ -54,8 +54,8 @@ ManeuverMeasures finished(const Tally& tally) {
 
 // A frame's sample is taken after it ran: its pushes and the stamina it took belong to its
 // maneuver. The boat moves at the next frame's start, so the way from one sample to the next
-// (time, distance, turn) belongs to the earlier sample's maneuver, and a stretch of frames
-// ends at the sample after its last one.
+// (time, distance, turn) belongs to the earlier sample's maneuver. A stretch's entry and exit
+// speeds are those of its first and its last sample.
 void measureRide(RideResult& ride) {
     const std::vector<FrameSample>& frames = ride.frames;
     ride.maneuvers.clear();
@@ -80,7 +80,7 @@ void measureRide(RideResult& ride) {
             tally.entrySum += now.speed;
         }
         const bool ends = i + 1 == frames.size() || frames[i + 1].maneuver != now.maneuver;
-        if (ends) tally.exitSum += frames[std::min(i + 1, frames.size() - 1)].speed;
+        if (ends) tally.exitSum += now.speed;
         if (i > 0) m.staminaSpent += static_cast<double>(frames[i - 1].stamina - now.stamina);
         if (i + 1 == frames.size()) continue;
 
@@ -94,6 +94,12 @@ void measureRide(RideResult& ride) {
         ride.distance += step;
     }
     for (const Tally& tally : tallies) ride.maneuvers.push_back(finished(tally));
+}
+
+double shownValue(const MeasureColumn& column, double value) {
+    const double scale = std::pow(10.0, column.decimals);
+    const double shown = std::round(value * scale) / scale;
+    return shown == 0.0 ? 0.0 : shown;
 }
 
 const ManeuverMeasures* RideResult::measuresOf(Maneuver maneuver) const {

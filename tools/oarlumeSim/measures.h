@@ -15,8 +15,8 @@ struct ManeuverMeasures {
     int stretches = 0;         // separate stretches of it
     double seconds = 0.0;      // time in it
     double meanSpeed = 0.0;    // m/s along the bow, signed: distance along the bow over time
-    double entrySpeed = 0.0;   // m/s along the bow as a stretch begins, mean over stretches
-    double exitSpeed = 0.0;    // m/s along the bow as a stretch ends, mean over stretches
+    double entrySpeed = 0.0;   // m/s along the bow in a stretch's first frame, mean over them
+    double exitSpeed = 0.0;    // m/s along the bow in a stretch's last frame, mean over them
     double turnRate = 0.0;     // deg/s, + to the right
     double turnDegrees = 0.0;  // total, + to the right
     double topSpeed = 0.0;     // m/s along the bow farthest from 0, signed
@@ -36,6 +36,9 @@ struct MeasureColumn {
     int decimals;
     bool signedValue;  // shown with its sign: a direction, not a size
 };
+
+// A measure as printed with its decimals, a zero without its sign (never "-0.0").
+double shownValue(const MeasureColumn& column, double value);
 
 inline constexpr MeasureColumn measureColumns[] = {
     {"time_s", "time", "s", &ManeuverMeasures::seconds, 1, false},

@@ -14,9 +14,6 @@ namespace {
 
 constexpr uint32_t startGameTimeMs = 100000;
 
-// Where a ride without a settings file looks for one: a folder nobody makes.
-constexpr const char* missingIni = "oarlume-sim-no-settings/Oarlume.ini";
-
 FrameSample sample(const simworld::World& world, int frame) {
     FrameSample s;
     s.frame = frame;
@@ -61,15 +58,6 @@ Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated, double spe
     // length: a backward turn, or a closing clip.
     const harness::ClipRow& row = harness::clipRow(riderClip->clip->clip);
     return riderClip->durationParam <= 0 ? row.maneuver : row.timed;
-}
-
-RowingSettings settingsForRide(const Scenario& scenario, const std::string& iniPath) {
-    std::string path = scenario.iniMissing ? std::string(missingIni) : iniPath;
-#ifdef _WIN32
-    // The Windows profile reader looks for a bare file name in the Windows folder.
-    if (path.find_first_of("\\/:") == std::string::npos) path = ".\\" + path;
-#endif
-    return readRowingSettings(path.c_str());
 }
 
 RideResult runRide(const Scenario& scenario, const RowingSettings& settings,

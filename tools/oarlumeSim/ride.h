@@ -71,10 +71,6 @@ struct RideOptions {
     std::ostream* trace = nullptr;
 };
 
-// The settings the plug-in would load: from iniPath, or, when the scenario rides without a
-// settings file, through the same reader from a file that is not there.
-RowingSettings settingsForRide(const Scenario& scenario, const std::string& iniPath);
-
 // Fills the ride's totals and its maneuvers' measures from its frames.
 void measureRide(RideResult& ride);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,73 @@ at 12 gate vehicle off
 at 20 release all
 )";
 
+// Each maneuver measured from a fixed entry speed, so that no other key of the settings (the
+// forward forces that would row the boat up to speed) leaks into its figures. A turn ends the
+// moment its control is let go, and the boat is stopped then, so that the next turn and the
+// rest in between are alike whatever the turn's own keys.
+const char steerFrom4Text[] = R"(# Forward steering strokes, each from 4 m/s: left, then right.
+seconds 22
+at 0.5 board
+at 4 speed 4
+at 4 hold INPUT_VEH_MOVE_UP_ONLY INPUT_VEH_MOVE_LEFT_ONLY
+at 11 release all
+at 13 speed 4
+at 13 hold INPUT_VEH_MOVE_UP_ONLY INPUT_VEH_MOVE_RIGHT_ONLY
+at 20 release all
+)";
+
+const char fastFrom6Text[] = R"(# The fast stroke from 6 m/s: straight, then turning left, then right.
+seconds 36
+at 0.5 board
+at 4 speed 6
+at 4 hold INPUT_JUMP
+at 14 release all
+at 16 speed 6
+at 16 hold INPUT_JUMP INPUT_VEH_MOVE_LEFT_ONLY
+at 22 release all
+at 24 speed 6
+at 24 hold INPUT_JUMP INPUT_VEH_MOVE_RIGHT_ONLY
+at 30 release all
+)";
+
+const char cruiseFrom6Text[] = R"(# The cruise stroke from 6 m/s: straight, then turning left, then right.
+seconds 36
+at 0.5 board
+at 4 speed 6
+at 4 hold INPUT_VEH_BOAT_ACCELERATE
+at 14 release all
+at 16 speed 6
+at 16 hold INPUT_VEH_BOAT_ACCELERATE INPUT_VEH_MOVE_LEFT_ONLY
+at 22 release all
+at 24 speed 6
+at 24 hold INPUT_VEH_BOAT_ACCELERATE INPUT_VEH_MOVE_RIGHT_ONLY
+at 30 release all
+)";
+
+const char brakeFrom4Text[] = R"(# Brake turns from 4 m/s, right then left; each ends in sculling once below 2 m/s.
+seconds 24
+at 0.5 board
+at 4 speed 4
+at 4 hold INPUT_VEH_BOAT_TURN_RIGHT_ONLY INPUT_VEH_MOVE_RIGHT_ONLY
+at 11 release all
+at 11 speed 0
+at 13 speed 4
+at 13 hold INPUT_VEH_BOAT_TURN_LEFT_ONLY
+at 20 release all
+at 20 speed 0
+)";
+
+const char scullFromRestText[] = R"(# Scull turns from rest: right, then left.
+seconds 24
+at 0.5 board
+at 4 hold INPUT_VEH_BOAT_TURN_RIGHT_ONLY
+at 11 release all
+at 11 speed 0
+at 13 hold INPUT_VEH_BOAT_TURN_LEFT_ONLY
+at 20 release all
+at 20 speed 0
+)";
+
 const std::vector<BuiltinScenario> builtins = {
     {"tour", "every maneuver once, then leave the boat (the default)", tourText},
     {"forward", "forward rowing up to its top speed", forwardText},
@@ -145,6 +213,12 @@ const std::vector<BuiltinScenario> builtins = {
     {"no-ini", "no settings file: every force is 0", noIniText},
     {"other-model", "a boat model the plug-in does not support", otherModelText},
     {"gates", "the two gates closed in turn while the forward control is held", gatesText},
+    {"steer-from-4", "forward steering strokes left and right, each from 4 m/s", steerFrom4Text},
+    {"fast-from-6", "the fast stroke straight, left and right, each from 6 m/s", fastFrom6Text},
+    {"cruise-from-6", "the cruise stroke straight, left and right, each from 6 m/s",
+     cruiseFrom6Text},
+    {"brake-from-4", "brake turns right and left, each from 4 m/s", brakeFrom4Text},
+    {"scull-from-rest", "scull turns right and left, each from rest", scullFromRestText},
 };
 
 // The catalogue's control names, in alphabetical order for the help and error texts.
@@ -155,8 +229,8 @@ const std::vector<std::string> controls = [] {
     return names;
 }();
 
-// The longest ride a scenario or --seconds may ask for: an hour of game time.
-constexpr double longestRide = 3600.0;
+// The fastest a scenario may set the boat moving: well past what rowing reaches.
+constexpr double fastestSetSpeed = 30.0;
 
 bool parseNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
@@ -199,6 +273,42 @@ const std::vector<BuiltinScenario>& builtinScenarios() { return builtins; }
 
 const std::vector<std::string>& knownControls() { return controls; }
 
+std::string scenarioHelpText() {
+    std::string text = "Built-in scenarios:\n";
+    for (const BuiltinScenario& builtin : builtins) {
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-16s %s\n", builtin.name, builtin.description);
+        text += line;
+    }
+    text +=
+        "\n"
+        "A scenario file is a timeline, one event per line, '#' starts a comment:\n"
+        "  seconds 60                      how long the ride lasts (default: last event + 5;\n"
+        "                                  above 0, at most 3600)\n"
+        "  ini missing                     ride as if there were no Oarlume.ini\n"
+        "  at 0.5 board [MODEL]            into the boat; MODEL a hash, 'other' for one the\n"
+        "                                  plug-in does not support (default 0x9FD6BA58)\n"
+        "  at 4 hold CONTROL [CONTROL...]  hold controls from then on\n"
+        "  at 9 release CONTROL... | all   let them go\n"
+        "  at 2 speed 4.0                  set the boat moving at 4 m/s along its heading\n"
+        "                                  (-30 to 30; negative backwards)\n"
+        "  at 20 gate state on|off         the ped-state gate closed (on) or open (off)\n"
+        "  at 20 gate vehicle on|off       the ped-vehicle gate closed or open\n"
+        "  at 30 leave                     step out of the boat\n"
+        "Times run from 0 to 3600 s. The boat models the plug-in supports: ";
+    for (std::size_t i = 0; i < std::size(simworld::supportedModels); ++i) {
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "0x%08X", simworld::supportedModels[i]);
+        text += std::string(i > 0 ? ", " : "") + hash;
+    }
+    text += ".\nCONTROL is one of the names the plug-in tests:\n";
+    for (const std::string& control : controls) text += "  " + control + "\n";
+    text +=
+        "The fast and cruise paces start only above 5 m/s, so switch to them from forward\n"
+        "rowing or set the speed; a turn brakes from 2.1 m/s up and sculls below.\n";
+    return text;
+}
+
 double scenarioLength(const Scenario& scenario) {
     if (scenario.seconds > 0.0) return scenario.seconds;
     double last = 0.0;
@@ -228,7 +338,7 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
         if (words[0] == "seconds") {
             double seconds = 0.0;
             if (words.size() != 2 || !parseNumber(words[1], seconds) || seconds <= 0.0 ||
-                seconds > longestRide)
+                seconds > longestRideSeconds)
                 return fail("'seconds' takes one number of seconds, above 0 and at most 3600");
             scenario.seconds = seconds;
             continue;
@@ -245,7 +355,7 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
 
         simworld::Event event;
         if (words.size() < 3 || !parseNumber(words[1], event.atSeconds) || event.atSeconds < 0.0 ||
-            event.atSeconds > longestRide)
+            event.atSeconds > longestRideSeconds)
             return fail("'at' needs a time in seconds (0 to 3600) and an event");
         const std::string& verb = words[2];
         std::vector<std::string> args(words.begin() + 3, words.end());
@@ -284,9 +394,15 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
             event.kind = args[0] == "state" ? simworld::Event::Kind::StateGate
                                             : simworld::Event::Kind::VehicleGate;
             scenario.events.push_back(event);
+        } else if (verb == "speed") {
+            if (args.size() != 1 || !parseNumber(args[0], event.speed) ||
+                std::fabs(event.speed) > fastestSetSpeed)
+                return fail("'speed' takes one speed in m/s along the heading, from -30 to 30");
+            event.kind = simworld::Event::Kind::Speed;
+            scenario.events.push_back(event);
         } else {
             return fail("unknown event '" + verb +
-                        "'; expected hold, release, board, leave or gate");
+                        "'; expected hold, release, board, leave, gate or speed");
         }
     }
     out = std::move(scenario);

@@ -8,6 +8,9 @@
 
 namespace oarlumeSim {
 
+// The longest ride a scenario or --seconds may ask for: an hour of game time.
+constexpr double longestRideSeconds = 3600.0;
+
 struct Scenario {
     std::string name;  // the built-in name, or the file as given
     std::string description;
@@ -26,6 +29,9 @@ const std::vector<BuiltinScenario>& builtinScenarios();
 
 // The control names a scenario may hold: those the plug-in tests.
 const std::vector<std::string>& knownControls();
+
+// The built-in scenarios, the file format, its limits and the names it knows, for --help.
+std::string scenarioHelpText();
 
 // Parses text in the scenario format. On failure returns false with error set to
 // "SOURCE:LINE: what is wrong".

@@ -1,5 +1,7 @@
-// `oarlume-sim ini [FILE]`: shows the 25 settings as the plug-in reads them and warns about what
-// would surprise a player. Takes the plug-in's own reader and settings table; gives runIniCommand.
+// Reads a settings file as the plug-in does and finds what would surprise a player in it.
+// Takes the plug-in's own reader and settings table; gives inspectIni.
+#include "tools/oarlumeSim/iniInspection.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -15,13 +17,11 @@
 
 #include "plugin/platform.h"
 #include "settings/rowingSettings.h"
-#include "tools/oarlumeSim/commands.h"
+#include "tools/oarlumeSim/settingUses.h"
+
+namespace oarlumeSim {
 
 namespace {
-
-constexpr int exitClean = 0;
-constexpr int exitWarnings = 1;
-constexpr int exitUnreadable = 2;
 
 // Blanks as the plug-in's reader trims them; ^Z is the DOS end-of-file mark.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
@@ -41,12 +41,6 @@ std::string lowered(std::string text) {
 
 bool sameName(const std::string& a, const std::string& b) { return lowered(a) == lowered(b); }
 
-// The shortest decimal that gives back the same float, so 1500 shows as 1.5, not 1.50000000.
-std::string floatText(float value) {
-    std::array<char, 32> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
 
 size_t editDistance(const std::string& a, const std::string& b) {
     std::vector<size_t> row(b.size() + 1);
@@ -102,7 +96,7 @@ struct KeyEntry {
 struct FileScan {
     std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // lowered section, key
     std::map<std::string, int> sectionLines;  // lowered known section -> line of its header
-    std::vector<std::string> warnings;
+    std::vector<IniWarning> warnings;
 };
 
 bool knownSection(const std::string& section) {
@@ -155,13 +149,16 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
             section = trimmed(text.substr(1, closing - 1));
             auto earlier = sectionLines.find(lowered(section));
             if (!knownSection(section)) {
-                scan.warnings.push_back(where + "unknown section [" + section +
-                                        "]; the plug-in reads nothing from it");
+                scan.warnings.push_back({section, "", lineNumber,
+                                         where + "unknown section [" + section +
+                                             "]; the plug-in reads nothing from it"});
                 place = Place::skipped;
             } else if (earlier != sectionLines.end()) {
-                scan.warnings.push_back(where + "[" + section +
-                                        "] again; the plug-in reads only the first one (line " +
-                                        std::to_string(earlier->second) + ")");
+                scan.warnings.push_back({section, "", lineNumber,
+                                         where + "[" + section +
+                                             "] again; the plug-in reads only the first one "
+                                             "(line " +
+                                             std::to_string(earlier->second) + ")"});
                 place = Place::skipped;
             } else {
                 sectionLines[lowered(section)] = lineNumber;
@@ -170,8 +167,9 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
             continue;
         }
         if (place == Place::beforeAny) {
-            scan.warnings.push_back(where + "'" + text +
-                                    "' is outside any section; the plug-in ignores it");
+            scan.warnings.push_back({"", "", lineNumber,
+                                     where + "'" + text +
+                                         "' is outside any section; the plug-in ignores it"});
             continue;
         }
         if (place == Place::skipped) continue;
@@ -184,15 +182,16 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
             std::string warning = where + "unknown key " + key + " in [" + section +
                                   "]; the plug-in ignores it";
             if (auto guess = closestKey(section, key)) warning += " (did you mean " + *guess + "?)";
-            scan.warnings.push_back(warning);
+            scan.warnings.push_back({section, key, lineNumber, warning});
             continue;
         }
         auto id = std::make_pair(lowered(section), lowered(key));
         auto earlier = scan.keys.find(id);
         if (earlier != scan.keys.end()) {
-            scan.warnings.push_back(where + key + " again in [" + section +
-                                    "]; the plug-in uses the first one (line " +
-                                    std::to_string(earlier->second.line) + ")");
+            scan.warnings.push_back({section, key, lineNumber,
+                                     where + key + " again in [" + section +
+                                         "]; the plug-in uses the first one (line " +
+                                         std::to_string(earlier->second.line) + ")"});
             continue;
         }
         scan.keys[id] = KeyEntry{lineNumber, value};
@@ -217,33 +216,25 @@ std::string magnitude(const std::string& text) {
 
 // The warnings about one key's value, which the reader turned into found.
 void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
-                const std::string& fileName, std::vector<std::string>& warnings) {
+                const std::string& fileName, std::vector<IniWarning>& warnings) {
     std::string where = fileName + ":" + std::to_string(entry.line) + ": [" + row.section + "] " +
                         row.key + " = " + (entry.value.empty() ? "(nothing)" : entry.value);
+    auto warn = [&](const std::string& what) {
+        warnings.push_back({row.section, row.key, entry.line, where + what});
+    };
     std::string reads = std::to_string(found);
     std::string used = row.flag ? (found != 0 ? "on" : "off")
                                 : floatText(static_cast<float>(found) * 0.001f);
-    if (entry.value.empty()) {
-        warnings.push_back(where + " has no value; the plug-in uses 0");
-        return;
-    }
-    if (!plainInteger(entry.value)) {
-        warnings.push_back(where + " is not a whole number; the plug-in reads " + reads +
-                           " from it and uses " + used);
-        return;
-    }
+    if (entry.value.empty()) return warn(" has no value; the plug-in uses 0");
+    if (!plainInteger(entry.value))
+        return warn(" is not a whole number; the plug-in reads " + reads + " from it and uses " +
+                    used);
     std::string digits = magnitude(entry.value);
     if (entry.value[0] == '-' && digits != "0") {
-        if (row.flag)
-            warnings.push_back(where + " is negative; any value but 0 turns the switch on");
-        else
-            warnings.push_back(where + " is negative; it wraps to " + reads + " and is used as " +
-                               used);
-        return;
+        if (row.flag) return warn(" is negative; any value but 0 turns the switch on");
+        return warn(" is negative; it wraps to " + reads + " and is used as " + used);
     }
-    if (digits != reads)
-        warnings.push_back(where + " is too large; it wraps to " + reads + " and is used as " +
-                           used);
+    if (digits != reads) warn(" is too large; it wraps to " + reads + " and is used as " + used);
 }
 
 // What the player asked for, as the plug-in would open it: a bare file name means the
@@ -278,142 +269,76 @@ std::optional<std::string> readFile(const std::string& path, std::string& reason
     return bytes;
 }
 
-void printTable(const std::string& path, const RowingSettings& settings,
-                const std::vector<uint32_t>& found) {
-    std::printf("Settings as the plug-in reads them from %s\n", path.c_str());
-    std::printf("(the file holds thousandths: the value used is found x 0.001)\n\n");
-    std::printf("%2s  %-26s  %-42s  %10s  %s\n", "#", "section", "key", "found", "used");
-    for (int i = 0; i < settingCount; ++i) {
-        const SettingRow& row = settingRows[i];
-        std::string used = row.flag ? (settings.*row.flag ? "true" : "false")
-                                    : floatText(settings.*row.number);
-        std::string note;
-        for (int earlier = 0; earlier < i; ++earlier)
-            if (sameName(settingRows[earlier].section, row.section) &&
-                sameName(settingRows[earlier].key, row.key))
-                note = "  read again, as in row " + std::to_string(earlier + 1);
-        if (!note.empty()) used.resize(std::max<size_t>(used.size(), 10), ' ');
-        std::printf("%2d  %-26s  %-42s  %10u  %s%s\n", i + 1, row.section, row.key,
-                    static_cast<unsigned>(found[i]), used.c_str(), note.c_str());
-    }
-    std::printf("\n");
-}
-
-int checkIni(const std::string& path) {
-    std::string readPath = readerPath(path);
-    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader.
-    RowingSettings settings = readRowingSettings(readPath.c_str());
-    std::vector<uint32_t> found;
-    for (const SettingRow& row : settingRows)
-        found.push_back(profileInt(row.section, row.key, 0, readPath.c_str()));
-    printTable(path, settings, found);
-
-    std::string reason;
-    std::optional<std::string> bytes = readFile(readPath, reason);
-    if (!bytes) {
-        std::printf("warning: %s %s: the plug-in reads every value as 0, so every force is 0 "
-                    "and the boat cannot move\n",
-                    path.c_str(), reason.c_str());
-        return exitUnreadable;
-    }
-
-    const std::string& fileName = path;
-    FileScan scan = scanFile(fileName, fileLines(*bytes));
-    std::vector<std::string> warnings = scan.warnings;
+// The warnings of the file's lines and keys: what the reader skips, misses or misreads.
+std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::string& bytes,
+                                     const std::vector<SettingValue>& values) {
+    FileScan scan = scanFile(fileName, fileLines(bytes));
+    std::vector<IniWarning> warnings = scan.warnings;
     std::vector<std::pair<std::string, std::string>> checked;
     std::vector<std::string> missingSections;
-    for (int i = 0; i < settingCount; ++i) {
-        const SettingRow& row = settingRows[i];
+    for (const SettingValue& value : values) {
+        const SettingRow& row = *value.row;
         auto id = std::make_pair(lowered(row.section), lowered(row.key));
-        bool again = false;
-        for (const auto& earlier : checked) again = again || earlier == id;
-        if (again) continue;  // a key read twice is warned about once
+        if (std::find(checked.begin(), checked.end(), id) != checked.end())
+            continue;  // a key read twice is warned about once
         checked.push_back(id);
         if (scan.sectionLines.count(id.first) == 0) {
             // One line for a whole section rather than one per key of it.
             if (std::find(missingSections.begin(), missingSections.end(), id.first) ==
                 missingSections.end()) {
                 missingSections.push_back(id.first);
-                warnings.push_back(fileName + ": section [" + row.section +
-                                   "] is missing; the plug-in uses 0 for all its keys");
+                warnings.push_back({row.section, "", 0,
+                                    fileName + ": section [" + row.section +
+                                        "] is missing; the plug-in uses 0 for all its keys"});
             }
             continue;
         }
         auto entry = scan.keys.find(id);
         if (entry == scan.keys.end()) {
-            warnings.push_back(fileName + ": [" + row.section + "] " + row.key +
-                               " is missing; the plug-in uses 0");
+            warnings.push_back({row.section, row.key, 0,
+                                fileName + ": [" + row.section + "] " + row.key +
+                                    " is missing; the plug-in uses 0"});
             continue;
         }
-        checkValue(row, entry->second, found[i], fileName, warnings);
+        checkValue(row, entry->second, value.raw, fileName, warnings);
     }
-
-    for (const std::string& warning : warnings) std::printf("warning: %s\n", warning.c_str());
-    if (warnings.empty()) {
-        std::printf("no warnings\n");
-        return exitClean;
-    }
-    std::printf("%zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");
-    return exitWarnings;
+    return warnings;
 }
 
 }  // namespace
 
-void printIniHelp() {
-    std::printf(
-        "usage: oarlume-sim ini [FILE]\n"
-        "\n"
-        "Shows the 25 settings exactly as the plug-in reads them from FILE (default\n"
-        "./Oarlume.ini; in the game the plug-in reads Oarlume.ini from the game's working\n"
-        "folder): section, key, the integer found, and the value used, which is found x 0.001\n"
-        "as a single-precision float (DISABLE_WRECKED_BOAT_SINKING is true for anything but 0).\n"
-        "The four force keys of [MEDIUM] are read twice, for the forward and the cruise stroke.\n"
-        "\n"
-        "Then it warns, one line each, about what would surprise a player:\n"
-        "  - the file is missing or cannot be read: every force is 0, the boat cannot move\n"
-        "  - a key is missing: the plug-in uses 0 for it\n"
-        "  - an unknown key in one of the plug-in's sections, most likely a typo\n"
-        "  - an unknown section, a second copy of a section or of a key (only the first counts),\n"
-        "    a line outside any section\n"
-        "  - a negative value: it wraps to about 4294967 (the plug-in reads it unsigned)\n"
-        "  - a value that is not a whole number: the plug-in reads only its leading digits,\n"
-        "    so 1.5 is read as 1, that is 0.001\n"
-        "\n"
-        "Exit status:\n"
-        "  0  no warnings\n"
-        "  1  warnings\n"
-        "  2  the file is missing or cannot be read (the table then shows the zeros the\n"
-        "     plug-in would use), or the command line is wrong\n");
+std::string floatText(float value) {
+    std::array<char, 32> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
 }
 
-int runIniCommand(int argc, char** argv) {
-    std::optional<std::string> path;
-    bool optionsDone = false;
-    for (int i = 0; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (!optionsDone && (argument == "--help" || argument == "-h")) {
-            printIniHelp();
-            return exitClean;
-        }
-        if (!optionsDone && argument == "--") {
-            optionsDone = true;
-            continue;
-        }
-        if (!optionsDone && argument.size() > 1 && argument[0] == '-') {
-            std::fprintf(stderr, "oarlume-sim ini: unknown option '%s' (see oarlume-sim ini --help)\n",
-                         argument.c_str());
-            return exitUnreadable;
-        }
-        if (path) {
-            std::fprintf(stderr,
-                         "oarlume-sim ini: one file at most, got '%s' and '%s' (see oarlume-sim "
-                         "ini --help)\n",
-                         path->c_str(), argument.c_str());
-            return exitUnreadable;
-        }
-        path = argument;
+IniInspection inspectIni(const std::string& path) {
+    IniInspection inspection;
+    inspection.path = path;
+    std::string readPath = readerPath(path);
+    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader.
+    inspection.settings = readRowingSettings(readPath.c_str());
+    for (const SettingRow& row : settingRows) {
+        uint32_t raw = profileInt(row.section, row.key, 0, readPath.c_str());
+        float value = row.flag ? (inspection.settings.*row.flag ? 1.0f : 0.0f)
+                               : inspection.settings.*row.number;
+        inspection.values.push_back({&row, raw, value});
     }
-    int status = checkIni(path.value_or("Oarlume.ini"));
-    std::fflush(stdout);
-    return status;
+    std::optional<std::string> bytes = readFile(readPath, inspection.problem);
+    if (!bytes) {
+        inspection.warnings.push_back(
+            {"", "", 0,
+             path + " " + inspection.problem +
+                 ": the plug-in reads every value as 0, so every force is 0 and the boat cannot "
+                 "move"});
+        return inspection;
+    }
+    inspection.readable = true;
+    inspection.warnings = fileWarnings(path, *bytes, inspection.values);
+    for (IniWarning& warning : settingsWarnings(path, inspection.settings, inspection.warnings))
+        inspection.warnings.push_back(std::move(warning));
+    return inspection;
 }
+
+}  // namespace oarlumeSim

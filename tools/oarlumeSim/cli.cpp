@@ -1,0 +1,175 @@
+// oarlume-sim's command line: CLI11 parses it into a command's request, and its errors are told
+// in our own words. Takes the words after the program's name; gives the command's exit status.
+#include "tools/oarlumeSim/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "tools/oarlumeSim/commands.h"
+
+#ifndef OARLUME_VERSION
+#define OARLUME_VERSION "unknown"
+#endif
+
+namespace oarlumeSim {
+
+namespace {
+
+// A number of seconds of game time for a ride, as --seconds takes it.
+std::string secondsProblem(const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() + text.size() && !text.empty() && std::isfinite(value) &&
+        value > 0.0 && value <= longestRideSeconds)
+        return "";
+    return "takes a number of seconds above 0 and at most 3600, not '" + text + "'";
+}
+
+// Options that take one value each: given twice is a mistake, not "the last one wins".
+CLI::Option* single(CLI::App& app, const std::string& name, std::string& value) {
+    return app.add_option(name, value)->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+}
+
+CLI::Option* seconds(CLI::App& app, double& value) {
+    return app.add_option("--seconds", value)->check([](const std::string& text) {
+        return secondsProblem(text);
+    });
+}
+
+// Our wording for CLI11's errors: what was wrong, with the option's name as typed.
+std::string problemOf(const CLI::Error& error) {
+    std::string what = error.what();
+    std::string name = what.substr(0, what.find(':'));
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        std::string word = what.substr(what.rfind(' ') + 1);
+        if (word.rfind("-", 0) == 0) return "unknown option '" + word + "'";
+        return "unexpected argument '" + word + "'";
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        if (what.find("At Most 1") != std::string::npos)
+            return "option '" + name + "' given twice; give it once";
+        return "option '" + name + "' needs a value";
+    }
+    if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr)
+        return "option '" + name + "' " + what.substr(what.find(':') + 2);
+    return what;
+}
+
+struct Command {
+    const char* name;
+    std::function<std::string()> help;
+};
+
+}  // namespace
+
+std::string mainHelpText() {
+    return "usage: oarlume-sim COMMAND [ARGS]\n"
+           "\n"
+           "Commands:\n"
+           "  ride      run the plug-in's code through a scenario in a simulated world\n"
+           "  compare   ride two or more settings files through one scenario, side by side\n"
+           "  ini       show the settings as the plug-in reads them, with warnings\n"
+           "\n"
+           "'oarlume-sim COMMAND --help' tells more about each;\n"
+           "'oarlume-sim --version' prints the version of the plug-in the tools were built with.\n";
+}
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << mainHelpText();
+        return exitUsage;
+    }
+    const std::string& name = args.front();
+    if (name == "--help" || name == "-h" || name == "help") {
+        const std::string topic = args.size() > 1 ? args[1] : "";
+        out << (topic == "ride"      ? rideHelpText()
+                : topic == "compare" ? compareHelpText()
+                : topic == "ini"     ? iniHelpText()
+                                     : mainHelpText());
+        return exitOk;
+    }
+    if (name == "--version") {
+        out << "oarlume-sim " << OARLUME_VERSION << "\n";
+        return exitOk;
+    }
+
+    RideRequest ride;
+    CompareRequest compare;
+    IniRequest ini;
+    std::string iniPositional, iniOption;
+    CLI::App app{"oarlume-sim " + name};
+    // On Windows CLI11 would take "/x" for an option; here it is a path.
+    app.allow_windows_style_options(false);
+    // Our own --help texts say more than a generated one could (formats, limits, models).
+    app.set_help_flag();
+    bool help = false;
+    app.add_flag("-h,--help", help);
+    std::function<std::string()> helpText;
+    std::function<int()> run;
+    if (name == "ride") {
+        single(app, "--ini", ride.ini);
+        single(app, "--scenario", ride.scenario);
+        seconds(app, ride.seconds);
+        app.add_flag("--json", ride.json);
+        app.add_flag("--strict", ride.strict);
+        for (auto [option, target] : {std::pair{"--svg", &ride.svg}, {"--plot", &ride.plot},
+                                      {"--html", &ride.html}, {"--csv", &ride.csv},
+                                      {"--trace", &ride.trace}})
+            single(app, option, *target);
+        helpText = rideHelpText;
+        run = [&] { return rideCommand(ride, out, err); };
+    } else if (name == "compare") {
+        app.add_option("files", compare.inis);
+        single(app, "--scenario", compare.scenario);
+        seconds(app, compare.seconds);
+        app.add_flag("--json", compare.json);
+        app.add_flag("--strict", compare.strict);
+        for (auto [option, target] :
+             {std::pair{"--svg", &compare.svg}, {"--plot", &compare.plot}, {"--html", &compare.html}})
+            single(app, option, *target);
+        helpText = compareHelpText;
+        run = [&] { return compareCommand(compare, out, err); };
+    } else if (name == "ini") {
+        app.add_option("file", iniPositional);
+        single(app, "--ini", iniOption);
+        helpText = iniHelpText;
+        run = [&] { return iniCommand(ini, out, err); };
+    } else {
+        err << "oarlume-sim: unknown command '" << name << "' (see oarlume-sim --help)\n";
+        return exitUsage;
+    }
+
+    const std::string command = "oarlume-sim " + name;
+    auto usage = [&](const std::string& problem) {
+        err << command << ": " << problem << " (see " << command << " --help)\n";
+        return exitUsage;
+    };
+    std::vector<std::string> words(args.rbegin(), args.rend() - 1);  // CLI11 takes them reversed
+    try {
+        app.parse(words);
+    } catch (const CLI::ParseError& error) {
+        if (help) {
+            out << helpText();
+            return exitOk;
+        }
+        return usage(problemOf(error));
+    }
+    if (help) {
+        out << helpText();
+        return exitOk;
+    }
+    if (name == "compare" && compare.inis.size() < 2)
+        return usage("compare needs two settings files or more");
+    if (name == "ini") {
+        if (!iniPositional.empty() && !iniOption.empty())
+            return usage("name the file once: as FILE or as --ini FILE");
+        if (!iniPositional.empty()) ini.ini = iniPositional;
+        if (!iniOption.empty()) ini.ini = iniOption;
+    }
+    return run();
+}
+
+}  // namespace oarlumeSim

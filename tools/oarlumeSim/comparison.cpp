@@ -1,0 +1,55 @@
+// What tells settings files apart: differing keys with the maneuvers they feed, the union of
+// maneuvers ridden, differences. Takes ridden files; gives the comparison's parts.
+#include "tools/oarlumeSim/comparison.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/oarlumeSim/settingUses.h"
+
+namespace oarlumeSim {
+
+std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
+    std::vector<KeyDifference> keys;
+    if (files.empty() || files.front().ini.values.empty()) return keys;
+    const std::size_t rows = files.front().ini.values.size();
+    for (std::size_t i = 0; i < rows; ++i) {
+        const SettingRow* row = files.front().ini.values[i].row;
+        // A key read twice (MEDIUM's forces) reads the same both times: listed once.
+        bool seen = std::any_of(keys.begin(), keys.end(), [&](const KeyDifference& key) {
+            return std::string(key.row->section) == row->section &&
+                   std::string(key.row->key) == row->key;
+        });
+        if (seen) continue;
+        KeyDifference key;
+        key.row = row;
+        for (const RiddenFile& file : files) {
+            const SettingValue& value = file.ini.values.at(i);
+            key.raw.push_back(value.raw);
+            key.value.push_back(value.value);
+        }
+        if (std::all_of(key.raw.begin(), key.raw.end(), [&](uint32_t r) { return r == key.raw[0]; }))
+            continue;
+        key.feeds = maneuversFed(row->section, row->key);
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+std::vector<Maneuver> maneuversRidden(const std::vector<RiddenFile>& files) {
+    std::vector<Maneuver> order;
+    for (const RiddenFile& file : files)
+        for (const ManeuverMeasures& m : file.ride.maneuvers)
+            if (std::find(order.begin(), order.end(), m.maneuver) == order.end())
+                order.push_back(m.maneuver);
+    return order;
+}
+
+Difference differenceOf(double value, double reference) {
+    Difference difference;
+    difference.absolute = value - reference;
+    if (reference != 0.0) difference.percent = 100.0 * difference.absolute / std::fabs(reference);
+    return difference;
+}
+
+}  // namespace oarlumeSim

@@ -1,0 +1,43 @@
+// What oarlume-sim knows about a settings file: the 25 values as the plug-in reads them, and the
+// warnings about what would surprise a player. Shared by the ini, ride and compare commands.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "settings/rowingSettings.h"
+
+namespace oarlumeSim {
+
+// One row of the plug-in's settings table and what the plug-in reads for it.
+struct SettingValue {
+    const SettingRow* row = nullptr;
+    uint32_t raw = 0;  // the integer the reader found (0 when missing)
+    float value = 0.0f;  // as the plug-in uses it: raw x 0.001, or 0/1 for the switch
+};
+
+// One warning. section and key are empty, line 0, where it concerns no single setting or line.
+struct IniWarning {
+    std::string section;
+    std::string key;
+    int line = 0;
+    std::string text;  // the whole message, "FILE:LINE: ..."
+};
+
+struct IniInspection {
+    std::string path;             // as given
+    bool readable = false;        // false: the plug-in reads every value as 0
+    std::string problem;          // why it cannot be read
+    RowingSettings settings{};    // exactly what the plug-in loads
+    std::vector<SettingValue> values;  // one per settingRows row, in its order
+    std::vector<IniWarning> warnings;
+};
+
+// Reads path with the plug-in's own table and reader; a bare file name means the current
+// folder, as ".\Oarlume.ini" does for the plug-in.
+IniInspection inspectIni(const std::string& path);
+
+// The shortest decimal that gives back the same float: 1500 shows as 1.5, not 1.50000000.
+std::string floatText(float value);
+
+}  // namespace oarlumeSim

@@ -1,0 +1,22 @@
+// The JSON documents of `ride --json` and `compare --json`, which scripts, the HTML report and
+// the tuning page read. Field names and units are listed in README.md; keep them stable.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "tools/oarlumeSim/comparison.h"
+#include "tools/oarlumeSim/scenario.h"
+
+namespace oarlumeSim {
+
+// The document's version of its fields: raised when a field changes meaning or goes away.
+constexpr int documentSchema = 1;
+
+// How often the series of a ride's samples is taken, in seconds of game time.
+constexpr double seriesStepSeconds = 0.1;
+
+nlohmann::json rideDocument(const Scenario& scenario, double seconds, const RiddenFile& file);
+
+nlohmann::json compareDocument(const Scenario& scenario, double seconds,
+                               const std::vector<RiddenFile>& files);
+
+}  // namespace oarlumeSim

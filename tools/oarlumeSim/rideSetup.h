@@ -1,0 +1,41 @@
+// The steps ride and compare share: the scenario, each settings file inspected and its warnings
+// told, the ride with progress on stderr, the pictures. Each says what went wrong on err.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/oarlumeSim/comparison.h"
+#include "tools/oarlumeSim/drawings.h"
+#include "tools/oarlumeSim/scenario.h"
+
+namespace oarlumeSim {
+
+// command opens every message ("oarlume-sim ride").
+bool loadScenarioFor(const std::string& command, const std::string& nameOrFile,
+                     Scenario& scenario, std::ostream& err);
+
+// The file to ride with: ini as given, or, when empty, the default one. Inspected as the
+// plug-in would read it; false with a message when it cannot be read.
+bool prepareFile(const std::string& command, const Scenario& scenario, const std::string& ini,
+                 RiddenFile& file, std::ostream& err);
+
+// The inspection's warnings, "warning: ..." one a line.
+void printWarnings(const RiddenFile& file, std::ostream& err);
+
+// Rides the file's settings through the scenario; progress on err once it takes a while.
+void rideFile(const std::string& command, const Scenario& scenario, double seconds,
+              RiddenFile& file, std::ostream* trace, std::ostream& err);
+
+// The track, the time plot and the HTML page of the document, into those of the streams that
+// are there (null: not asked for).
+void writePictures(const std::vector<RunView>& runs, const std::string& title,
+                   const nlohmann::json& document, std::ostream* svg, std::ostream* plot,
+                   std::ostream* html);
+
+// The ride's length: seconds when given, else the scenario's own.
+double rideLength(const Scenario& scenario, double seconds);
+
+}  // namespace oarlumeSim
