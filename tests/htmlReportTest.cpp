@@ -1,11 +1,8 @@
-// The HTML report from hand-made ride and compare documents: its tables, its escaping of every
-// text a user wrote, that it fetches nothing, and that odd documents still give a page.
+// The HTML report from hand-made ride and compare documents and from those of a real tour: its
+// tables, its escaping of every text a user wrote, that it fetches nothing, odd documents.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -13,7 +10,9 @@
 
 #include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/htmlReport.h"
+#include "harness/catalogue.h"
 #include "tools/oarlumeSim/ride.h"
+#include "tools/oarlumeSim/rideDocument.h"
 #include "tools/oarlumeSim/rideSetup.h"
 #include "tools/oarlumeSim/scenario.h"
 
@@ -30,7 +29,7 @@ json rideDocument() {
         "rows": [{"section": "MEDIUM", "key": "GOING_STRAIGHT_FORCE_FORWARD", "raw": 1500,
                   "value": 1.5}],
         "warnings": [{"line": 12, "section": "MEDIUM", "key": "STAMINA_DRAIN",
-                      "message": "not a number"}]
+                      "message": "Oarlume.ini:12: [MEDIUM] STAMINA_DRAIN = x is not a number"}]
       },
       "summary": {"time_s": 132.0, "distance_m": 616.52, "start_to_end_m": 423.3,
                   "top_speed_m_s": 10.913, "top_speed_at_s": 60.5, "stamina_start": 100.0,
@@ -52,7 +51,8 @@ json compareDocument() {
       "scenario": {"name": "turns", "description": "steer", "seconds": 40.0},
       "files": ["a.ini", "b.ini"],
       "differing_keys": [{"section": "MEDIUM", "key": "TURNING_FORCE_LEFT_RIGHT",
-                          "raw": [600, 900], "value": [0.6, 0.9], "feeds": ["steer left", "steer right"]}],
+                          "raw": [600, 900], "value": [0.6, 0.9],
+                          "feeds": ["steer left", "steer right"]}],
       "runs": [
         {"file": "a.ini", "settings": {"file": "a.ini", "rows": [], "warnings": []},
          "summary": {"distance_m": 200.0, "top_speed_m_s": 6.0}},
@@ -90,7 +90,7 @@ bool has(const std::string& text, const std::string& part) {
 // The table row whose first cell holds this text, as the page writes it.
 std::string rowOf(const std::string& html, const std::string& first) {
     std::smatch row;
-    std::regex pattern("<tr><t[hd]>[^<]*(<span[^>]*></span>)?" + first + "[\\s\\S]*?</tr>");
+    std::regex pattern("<tr><t[hd][^>]*>[^<]*(<span[^>]*></span>)?" + first + "[\\s\\S]*?</tr>");
     return std::regex_search(html, row, pattern) ? row.str() : "";
 }
 
@@ -108,7 +108,8 @@ TEST(HtmlReport, RidePageHasItsTablesAndBothDrawings) {
     EXPECT_TRUE(has(html, "<h1>oarlume-sim ride: tour</h1>"));
     EXPECT_TRUE(has(html, "board, row, turn"));
     EXPECT_TRUE(has(html, "Oarlume.ini"));
-    EXPECT_TRUE(has(html, "line 12: [MEDIUM] STAMINA_DRAIN: not a number"));
+    EXPECT_TRUE(
+        has(html, "<li>Oarlume.ini:12: [MEDIUM] STAMINA_DRAIN = x is not a number</li>"));
     EXPECT_TRUE(has(html, "GOING_STRAIGHT_FORCE_FORWARD"));
     // Each number as the text report prints it: its decimals, and a sign for directions.
     EXPECT_TRUE(has(rowOf(html, "distance along the track"), ">616.5<"));
@@ -208,44 +209,41 @@ TEST(HtmlReport, OddDocumentsStillGiveAPage) {
     }
 }
 
-// Writes ride.html and compare.html, of the tour's real drawings, for the browser check of
-// scripts/test into OARLUME_BROWSER_PAGES (else a scratch folder).
-TEST(HtmlReportPages, WritesARideAndACompareForTheBrowser) {
-    const char* wanted = std::getenv("OARLUME_BROWSER_PAGES");
-    std::filesystem::path folder =
-        wanted != nullptr ? std::filesystem::path(wanted)
-                          : std::filesystem::temp_directory_path() /
-                                ("oarlume-browser-pages-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+oarlumeSim::RiddenFile ridden(const oarlumeSim::Scenario& scenario, const std::string& ini) {
+    oarlumeSim::RiddenFile file;
+    std::ostringstream err;
+    EXPECT_TRUE(oarlumeSim::prepareFile("test", scenario, ini, file, err)) << err.str();
+    file.ride = oarlumeSim::runRide(scenario, file.ini.settings, {});
+    return file;
+}
+
+// The documents ride and compare really write, of the tour: every maneuver ridden has its row,
+// with its colour and its time as the text report shows it, and every differing key its row.
+TEST(HtmlReport, RealDocumentsShowEveryManeuverAndKey) {
     oarlumeSim::Scenario scenario;
     std::string error;
     ASSERT_TRUE(oarlumeSim::loadScenario("tour", scenario, error)) << error;
-    const std::string ini = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
-    oarlumeSim::RiddenFile file;
-    std::ostringstream err;
-    ASSERT_TRUE(oarlumeSim::prepareFile("test", scenario, ini, file, err)) << err.str();
-    oarlumeSim::RideResult shipped = oarlumeSim::runRide(scenario, file.ini.settings, {});
-    oarlumeSim::RideResult none = oarlumeSim::runRide(scenario, RowingSettings{}, {});
-    struct Page {
-        const char* file;
-        json document;
-        std::vector<oarlumeSim::RunView> runs;
-    };
-    const Page pages[] = {
-        {"ride.html", rideDocument(), {{"Oarlume.ini", &shipped}}},
-        {"compare.html", compareDocument(), {{"a.ini", &shipped}, {"b.ini", &none}}},
-    };
-    for (const Page& p : pages) {
-        std::ostringstream track, plot;
-        oarlumeSim::writeTrackSvg(p.runs, "track", track);
-        oarlumeSim::writePlotSvg(p.runs, "plot", plot);
-        std::ofstream out(folder / p.file, std::ios::binary | std::ios::trunc);
-        oarlumeSim::writeHtmlReport(p.document, track.str(), plot.str(), out);
-        out.close();
-        EXPECT_TRUE(out) << (folder / p.file);
-        EXPECT_GT(std::filesystem::file_size(folder / p.file), 10000u);
+    const std::string source = OARLUME_SOURCE_DIR;
+    std::vector<oarlumeSim::RiddenFile> files = {
+        ridden(scenario, source + "/Oarlume.ini"),
+        ridden(scenario, source + "/tests/fixtures/ini/playerEdits.ini")};
+    double seconds = oarlumeSim::rideLength(scenario, 0.0);
+    std::string ride = page(oarlumeSim::rideDocument(scenario, seconds, files[0]));
+    json compared = oarlumeSim::compareDocument(scenario, seconds, files);
+    std::string compare = page(compared);
+    const oarlumeSim::MeasureColumn& time = oarlumeSim::measureColumns[0];
+    for (const oarlumeSim::ManeuverMeasures& m : files[0].ride.maneuvers) {
+        const harness::ManeuverRow& row = harness::maneuverRow(m.maneuver);
+        SCOPED_TRACE(row.name);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, ">%.1f<", oarlumeSim::shownValue(time, m.seconds));
+        EXPECT_TRUE(has(rowOf(ride, row.name), std::string("background:") + row.colour));
+        EXPECT_TRUE(has(rowOf(ride, row.name), shown));
+        EXPECT_TRUE(has(rowOf(compare, row.name), shown));
     }
-    if (wanted == nullptr) std::filesystem::remove_all(folder);
+    ASSERT_FALSE(compared["differing_keys"].empty()) << "the fixture differs from the shipped file";
+    for (const json& key : compared["differing_keys"])
+        EXPECT_TRUE(has(compare, "<td>" + key["key"].get<std::string>() + "</td>")) << key;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "tools/oarlumeSim/comparison.h"
 #include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/measures.h"
 
@@ -75,9 +76,12 @@ std::string escaped(const json& value) {
     return markupEscape(value.dump());
 }
 
+// As the text reports print it: a zero is never "-0.0".
 std::string number(double value, int decimals, bool signedValue) {
+    const MeasureColumn rounding{"", "", "", nullptr, decimals, signedValue};
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, signedValue ? "%+.*f" : "%.*f", decimals, value);
+    std::snprintf(buffer, sizeof buffer, signedValue ? "%+.*f" : "%.*f", decimals,
+                  shownValue(rounding, value));
     return buffer;
 }
 
@@ -93,12 +97,12 @@ std::string heading(const Column& column) {
     return text;
 }
 
-// The difference against the reference: "+0.52 (+9.1%)", or the percentage left out when
-// the reference is 0.
+// The difference against the reference as compare computes it: "+0.52 (+9.1%)", without the
+// percentage where the reference is 0.
 std::string difference(double value, double reference, const Column& column) {
-    std::string text = number(value - reference, column.decimals, true);
-    if (reference != 0.0)
-        text += " (" + number(100.0 * (value - reference) / std::fabs(reference), 1, true) + "%)";
+    Difference d = differenceOf(value, reference);
+    std::string text = number(d.absolute, column.decimals, true);
+    if (d.percent) text += " (" + number(*d.percent, 1, true) + "%)";
     return text;
 }
 
@@ -151,19 +155,13 @@ std::string settingsFileOf(const json& settings) {
     return escaped(file);
 }
 
-// The settings file's warnings, each with its line, section and key where it has them.
+// The settings file's warnings, each as the command prints it (file, line, what is wrong).
 void writeWarnings(const json& settings, const std::string& whose, std::ostream& out) {
     const json& warnings = field(settings, "warnings");
-    if (!warnings.is_array() || warnings.empty()) return;
+    if (sizeOf(warnings) == 0) return;
     out << "<p class=\"warn\"><b>Warnings" << whose << "</b></p>\n<ul class=\"warn\">\n";
-    for (const json& warning : warnings) {
-        out << "<li>";
-        if (field(warning, "line").is_number())
-            out << "line " << escaped(field(warning, "line")) << ": ";
-        if (field(warning, "section").is_string()) out << "[" << escaped(field(warning, "section")) << "] ";
-        if (field(warning, "key").is_string()) out << escaped(field(warning, "key")) << ": ";
-        out << escaped(field(warning, "message")) << "</li>\n";
-    }
+    for (std::size_t i = 0; i < sizeOf(warnings); ++i)
+        out << "<li>" << escaped(field(at(warnings, i), "message")) << "</li>\n";
     out << "</ul>\n";
 }
 
