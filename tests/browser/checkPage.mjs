@@ -1,5 +1,5 @@
 // Opens each oarlume-sim HTML report named on the command line in Debian's headless Chromium.
-// Takes: pages, then --shots DIR. Gives: a line per check, a screenshot per page, exit 1 on a fault.
+// Takes pages and --shots DIR; gives a line per page, its screenshot, and exit 1 on a fault.
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
