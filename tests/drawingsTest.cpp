@@ -218,6 +218,22 @@ TEST(TrackSvg, SeveralRidesOneColourEachWithALegendByLabel) {
     EXPECT_FALSE(named(svg, Maneuver::Forward)) << "the legend is by ride, not by maneuver";
 }
 
+// A ride with many large turns on the spot leaves room for another ride's one small turn.
+TEST(TrackSvg, SeveralRidesShareTheInsets) {
+    RideResult spinner = madeUp(100.0, [](FrameSample& f) {
+        double lap = std::floor(f.seconds / 10.0), into = f.seconds - 10.0 * lap;
+        f.y = 30.0 * lap + 6.0 * std::min(into, 5.0);
+        f.headingDegrees = into < 5.0 ? 0.0 : std::fmod(72.0 * (into - 5.0), 360.0);
+    });
+    RideResult turner = northThenTurn(10.0, [](double t, FrameSample& f) {
+        f.headingDegrees = 30.0 * std::min(t, 3.0);
+    });
+    std::string svg = track({{"spinner.ini", &spinner}, {"turner.ini", &turner}});
+    EXPECT_EQ(count(svg, "<clipPath"), 5);
+    EXPECT_EQ(count(svg, ">spinner.ini: "), 4);
+    EXPECT_EQ(count(svg, ">turner.ini: "), 1);
+}
+
 // ---- The plot
 
 // A band per stretch of a maneuver, in its colour, as wide as the stretch lasts.

@@ -155,11 +155,11 @@ struct Extent {
 };
 
 Extent extentOf(const std::vector<const FrameSample*>& points) {
-    Extent e;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const FrameSample& f = *points[i];
-        e.minX = i == 0 ? f.x : std::min(e.minX, f.x), e.maxX = i == 0 ? f.x : std::max(e.maxX, f.x);
-        e.minY = i == 0 ? f.y : std::min(e.minY, f.y), e.maxY = i == 0 ? f.y : std::max(e.maxY, f.y);
+    if (points.empty()) return {};
+    Extent e{points[0]->x, points[0]->x, points[0]->y, points[0]->y};
+    for (const FrameSample* f : points) {
+        e.minX = std::min(e.minX, f->x), e.maxX = std::max(e.maxX, f->x);
+        e.minY = std::min(e.minY, f->y), e.maxY = std::max(e.maxY, f->y);
     }
     return e;
 }
@@ -387,21 +387,23 @@ std::vector<SpotTurn> spotTurnsOf(const RideResult& ride, std::size_t run, doubl
     return joinContinued(frames, spots);
 }
 
-// The turns on the spot of every run, the largest ones when there are too many, in run and
-// time order.
+// The turns on the spot of every run in run and time order; when there are too many, each run
+// keeps its largest ones and an equal share of the insets, so no ride crowds out another.
 std::vector<SpotTurn> spotTurns(const std::vector<RunView>& runs, const View& map) {
+    const std::size_t share = 
+        std::max<std::size_t>(1, mostInsets / std::max<std::size_t>(1, runs.size()));
     std::vector<SpotTurn> spots;
-    for (std::size_t run = 0; run < runs.size(); ++run)
-        for (const SpotTurn& spot : spotTurnsOf(*runs[run].ride, run, spotPixels / map.scale))
-            spots.push_back(spot);
-    if (spots.size() > mostInsets) {
-        std::stable_sort(spots.begin(), spots.end(), [](const SpotTurn& a, const SpotTurn& b) {
-            return std::fabs(a.turn) > std::fabs(b.turn);
-        });
-        spots.resize(mostInsets);
-        std::stable_sort(spots.begin(), spots.end(), [](const SpotTurn& a, const SpotTurn& b) {
-            return a.run != b.run ? a.run < b.run : a.begin < b.begin;
-        });
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        std::vector<SpotTurn> own = spotTurnsOf(*runs[run].ride, run, spotPixels / map.scale);
+        if (own.size() > share) {
+            std::stable_sort(own.begin(), own.end(), [](const SpotTurn& a, const SpotTurn& b) {
+                return std::fabs(a.turn) > std::fabs(b.turn);
+            });
+            own.resize(share);
+            std::sort(own.begin(), own.end(),
+                      [](const SpotTurn& a, const SpotTurn& b) { return a.begin < b.begin; });
+        }
+        spots.insert(spots.end(), own.begin(), own.end());
     }
     return spots;
 }
@@ -461,7 +463,8 @@ void drawInset(const RunView& run, const SpotTurn& spot, const Paint& paint, cha
                double x, double y, double size, std::ostream& out) {
     const std::vector<FrameSample>& frames = run.ride->frames;
     // Room for the boat's length at both ends.
-    View view = fitView(extentOf(framesOf(frames, spot.begin, spot.end)), 4.0, x, y, size, size, size);
+    Extent turn = extentOf(framesOf(frames, spot.begin, spot.end));
+    View view = fitView(turn, 4.0, x, y, size, size, size);
     const FrameSample &first = frames[spot.begin], &last = frames[spot.end];
     out << format("<text x=\"%.1f\" y=\"%.1f\"><tspan font-weight=\"bold\">%c</tspan> %+.0f deg "
                   "in %.1f s, from %.1f s</text>\n",
