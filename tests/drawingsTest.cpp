@@ -207,7 +207,7 @@ TEST(TrackSvg, TheScenarioBrakeAndScullTurnsAreEnlarged) {
 TEST(TrackSvg, SeveralRidesOneColourEachWithALegendByLabel) {
     RideResult a = northThenTurn(1.0, [](double, FrameSample&) {});
     RideResult b = madeUp(30.0, [](FrameSample& f) { f.x = 2.0 * f.seconds; });
-    std::string svg = track({{"a.ini", &a}, {"<b>&'.ini", &b}});
+    std::string svg = track({{"a.ini", &a}, {"<b>&'.ini", &b}, {"c\x01\xFF\xC3\xA9.ini", &b}});
     EXPECT_FALSE(polylines(svg, oarlumeSim::runColour(0)).empty());
     EXPECT_FALSE(polylines(svg, oarlumeSim::runColour(1)).empty());
     EXPECT_NE(oarlumeSim::runColour(0), oarlumeSim::runColour(1));
@@ -215,6 +215,8 @@ TEST(TrackSvg, SeveralRidesOneColourEachWithALegendByLabel) {
     EXPECT_NE(svg.find(">a.ini<"), std::string::npos);
     EXPECT_NE(svg.find("&lt;b&gt;&amp;&#39;.ini"), std::string::npos);
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
+    EXPECT_NE(svg.find(">c\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9.ini<"), std::string::npos)
+        << "broken UTF-8 and control characters would make the SVG bad XML";
     EXPECT_FALSE(named(svg, Maneuver::Forward)) << "the legend is by ride, not by maneuver";
 }
 

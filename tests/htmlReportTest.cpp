@@ -170,6 +170,17 @@ TEST(HtmlReport, EveryTextFromTheDocumentIsEscaped) {
     }
 }
 
+// A key as a player's editor saved it: broken UTF-8 and control characters show as U+FFFD,
+// whole characters stay as they are.
+TEST(HtmlReport, BrokenTextShowsAsReplacementCharacters) {
+    json ride = rideDocument();
+    ride["settings"]["warnings"][0]["message"] = "STAMINA_DRAIN\xA0 =\x01 \xEF\xBC\x8B\xEF\xBC\x91";
+    ride["settings"]["rows"][0]["raw"] = json::array({"cut \xE2\x82"});
+    std::string html = page(ride);
+    EXPECT_TRUE(has(html, "STAMINA_DRAIN\xEF\xBF\xBD =\xEF\xBF\xBD \xEF\xBC\x8B\xEF\xBC\x91"));
+    EXPECT_TRUE(has(html, "cut \xEF\xBF\xBD"));
+}
+
 // The page stands alone: nothing is loaded from anywhere, the drawings' own references
 // (clip paths) point inside the page.
 TEST(HtmlReport, NothingIsFetched) {

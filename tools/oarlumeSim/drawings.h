@@ -24,7 +24,8 @@ void writeTrackSvg(const std::vector<RunView>& runs, const std::string& title, s
 // of maneuvers per run. Several runs overlay their lines, one colour each.
 void writePlotSvg(const std::vector<RunView>& runs, const std::string& title, std::ostream& out);
 
-// Text made safe to stand in SVG or HTML markup, as text or as an attribute's value.
+// Text made safe to stand in SVG or HTML markup, as text or as an attribute's value; broken
+// UTF-8 and control characters become U+FFFD, so the SVG stays well-formed XML.
 std::string markupEscape(const std::string& text);
 
 // The colour of the run at this index in both drawings.

@@ -73,7 +73,7 @@ std::size_t sizeOf(const json& array) { return array.is_array() ? array.size() :
 std::string escaped(const json& value) {
     if (value.is_string()) return markupEscape(value.get<std::string>());
     if (value.is_null()) return "&ndash;";
-    return markupEscape(value.dump());
+    return markupEscape(value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 // As the text reports print it: a zero is never "-0.0".
