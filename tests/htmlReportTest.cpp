@@ -4,17 +4,16 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 
+#include "harness/catalogue.h"
+#include "markup.h"
+#include "simRide.h"
 #include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/htmlReport.h"
-#include "harness/catalogue.h"
 #include "tools/oarlumeSim/ride.h"
 #include "tools/oarlumeSim/rideDocument.h"
-#include "tools/oarlumeSim/rideSetup.h"
-#include "tools/oarlumeSim/scenario.h"
 
 namespace {
 
@@ -87,19 +86,27 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The table row whose first cell holds this text, as the page writes it.
+// The first table row whose first cell's text begins with this, as the page writes it.
 std::string rowOf(const std::string& html, const std::string& first) {
-    std::smatch row;
-    std::regex pattern("<tr><t[hd][^>]*>[^<]*(<span[^>]*></span>)?" + first + "[\\s\\S]*?</tr>");
-    return std::regex_search(html, row, pattern) ? row.str() : "";
+    for (const std::string& row : markup::elementsOf(html, "tr")) {
+        std::vector<std::string> cells = markup::cellsOf(row);
+        if (!cells.empty() && markup::textOf(cells[0]).rfind(first, 0) == 0) return row;
+    }
+    return "";
 }
 
-// In a compare's per-maneuver table, the time cell of the second file's row.
+// In a compare's per-maneuver table, the time cell of the second file's row: the row after
+// the maneuver's first, whose cells are the file's number, then its measures.
 std::string timeOfSecondFile(const std::string& html, const std::string& maneuver) {
-    std::smatch cell;
-    std::regex pattern(maneuver + "</td><td>1</td>[\\s\\S]*?</tr>\\n<tr><td>2</td><td class=\"n\">"
-                       "([\\s\\S]*?)</td>");
-    return std::regex_search(html, cell, pattern) ? cell[1].str() : "(no such row)";
+    std::vector<std::string> rows = markup::elementsOf(html, "tr");
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        std::vector<std::string> cells = markup::cellsOf(rows[i]);
+        std::vector<std::string> next = markup::cellsOf(rows[i + 1]);
+        if (cells.size() > 1 && markup::textOf(cells[0]) == maneuver && cells[1] == "1" &&
+            next.size() > 1 && next[0] == "2")
+            return next[1];
+    }
+    return "(no such row)";
 }
 
 TEST(HtmlReport, RidePageHasItsTablesAndBothDrawings) {
@@ -200,7 +207,9 @@ TEST(HtmlReport, NothingIsFetched) {
         EXPECT_TRUE(has(html, "url(#")) << "the fixture has an inset";
         for (const char* fetch : {"src=", "href=", "@import", "<link", "<script", "<iframe"})
             EXPECT_FALSE(has(html, fetch)) << fetch;
-        EXPECT_FALSE(std::regex_search(html, std::regex("url\\([^#]")));
+        for (std::size_t at = html.find("url("); at != std::string::npos;
+             at = html.find("url(", at + 1))
+            EXPECT_EQ(html[at + 4], '#') << html.substr(at, 40);
     }
 }
 
@@ -220,24 +229,14 @@ TEST(HtmlReport, OddDocumentsStillGiveAPage) {
     }
 }
 
-oarlumeSim::RiddenFile ridden(const oarlumeSim::Scenario& scenario, const std::string& ini) {
-    oarlumeSim::RiddenFile file;
-    std::ostringstream err;
-    EXPECT_TRUE(oarlumeSim::prepareFile("test", scenario, ini, file, err)) << err.str();
-    file.ride = oarlumeSim::runRide(scenario, file.ini.settings, {});
-    return file;
-}
-
 // The documents ride and compare really write, of the tour: every maneuver ridden has its row,
 // with its colour and its time as the text report shows it, and every differing key its row.
 TEST(HtmlReport, RealDocumentsShowEveryManeuverAndKey) {
-    oarlumeSim::Scenario scenario;
-    std::string error;
-    ASSERT_TRUE(oarlumeSim::loadScenario("tour", scenario, error)) << error;
-    const std::string source = OARLUME_SOURCE_DIR;
+    oarlumeSim::Scenario scenario = simRide::scenarioNamed("tour");
     std::vector<oarlumeSim::RiddenFile> files = {
-        ridden(scenario, source + "/Oarlume.ini"),
-        ridden(scenario, source + "/tests/fixtures/ini/playerEdits.ini")};
+        simRide::ridden(scenario),
+        simRide::ridden(scenario, std::string(OARLUME_SOURCE_DIR) +
+                                      "/tests/fixtures/ini/playerEdits.ini")};
     double seconds = oarlumeSim::rideLength(scenario, 0.0);
     std::string ride = page(oarlumeSim::rideDocument(scenario, seconds, files[0]));
     json compared = oarlumeSim::compareDocument(scenario, seconds, files);
