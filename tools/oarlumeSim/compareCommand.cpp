@@ -134,10 +134,8 @@ int compareCommand(const CompareRequest& request, std::ostream& out, std::ostrea
     std::ostream* svg = outputs.open(request.svg, "SVG");
     std::ostream* plot = outputs.open(request.plot, "plot");
     std::ostream* html = outputs.open(request.html, "HTML");
-    if (!outputs.ok()) {
-        outputs.close();
-        return exitWarnings;
-    }
+    // The files opened so far are thrown away with outputs: their places keep what they held.
+    if (!outputs.ok()) return exitWarnings;
 
     for (RiddenFile& file : files) rideFile(command, scenario, seconds, file, nullptr, err);
     nlohmann::json document;

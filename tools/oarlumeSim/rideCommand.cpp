@@ -56,10 +56,8 @@ int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err
     std::ostream* html = outputs.open(request.html, "HTML");
     std::ostream* csv = outputs.open(request.csv, "CSV");
     std::ostream* trace = outputs.open(request.trace, "trace");
-    if (!outputs.ok()) {
-        outputs.close();
-        return exitWarnings;
-    }
+    // The files opened so far are thrown away with outputs: their places keep what they held.
+    if (!outputs.ok()) return exitWarnings;
 
     rideFile(command, scenario, seconds, file, trace, err);
     nlohmann::json document;
