@@ -16,7 +16,8 @@ target_include_directories(oarlume-sim PRIVATE ${CMAKE_SOURCE_DIR})
 # C99 printf, so numbers print as on Linux and the two traces can be compared.
 target_compile_definitions(oarlume-sim PRIVATE
     __USE_MINGW_ANSI_STDIO=1
-    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OARLUME_VERSION="${PROJECT_VERSION}")
 target_link_options(oarlume-sim PRIVATE -static -static-libgcc -static-libstdc++)
 
 enable_testing()

@@ -15,7 +15,8 @@ void printHelp(std::FILE* to) {
                  "  ride   run the plug-in's code through a scenario in a simulated world\n"
                  "  ini    show the settings as the plug-in reads them, with warnings\n"
                  "\n"
-                 "'oarlume-sim COMMAND --help' tells more about each.\n");
+                 "'oarlume-sim COMMAND --help' tells more about each;\n"
+                 "'oarlume-sim --version' prints the version.\n");
 }
 
 }  // namespace
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
             printIniHelp();
         else
             printHelp(stdout);
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        std::printf("oarlume-sim %s\n", OARLUME_VERSION);
         return 0;
     }
     if (std::strcmp(command, "ride") == 0) return runRideCommand(argc - 2, argv + 2);
