@@ -6,6 +6,11 @@ file(GLOB SIMHOOK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhook/*.cpp)
 list(FILTER SIMHOOK_SOURCES EXCLUDE REGEX "Windows\\.cpp$")
 add_library(simhook STATIC ${SIMHOOK_SOURCES})
 target_include_directories(simhook PUBLIC ${CMAKE_SOURCE_DIR})
+# Its fibers switch through Boost.Context's fcontext (libboost-context-dev), linked statically
+# so that the switch is a direct call.
+set(Boost_USE_STATIC_LIBS ON)
+find_package(Boost 1.74 REQUIRED COMPONENTS context)
+target_link_libraries(simhook PRIVATE Boost::context)
 
 # The harness around the hook: the test games, the scripted ride, the rule checker, the
 # catalogue and the plug-in's load. The core calls the hook, so simhook follows it.

@@ -26,6 +26,10 @@ target_link_libraries(oarlume_sim_lib PUBLIC simworld harness oarlume_core simho
 
 add_executable(oarlume-sim ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/main.cpp)
 target_link_libraries(oarlume-sim PRIVATE oarlume_sim_lib)
+string(REPLACE "." "\\." oarlumeVersionPattern "${PROJECT_VERSION}")
+add_test(NAME oarlumeSim.version COMMAND oarlume-sim --version)
+set_tests_properties(oarlumeSim.version PROPERTIES
+    PASS_REGULAR_EXPRESSION "^oarlume-sim ${oarlumeVersionPattern}\n$")
 
 target_link_libraries(oarlume_tests PRIVATE oarlume_sim_lib)
 target_compile_definitions(oarlume_tests PRIVATE

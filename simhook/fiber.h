@@ -1,5 +1,5 @@
 // The stand-in hook's only platform seam: cooperative fibers with their own stacks.
-// fiberPosix.cpp gives them from ucontext, fiberWindows.cpp from the Win32 fiber API.
+// fiberPosix.cpp gives them from Boost.Context, fiberWindows.cpp from the Win32 fiber API.
 #pragma once
 #include <cstddef>
 

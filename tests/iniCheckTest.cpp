@@ -145,7 +145,8 @@ TEST_F(IniCheck, MissingOrUnreadableFileExitsTwoWithZeros) {
         bool folderInstead;
         const char* reason;
     };
-    for (const Case& c : {Case{"absent", false, "not found"}, Case{"folder", true, "a folder"}}) {
+    for (const Case& c : {Case{"absent", false, "No such file or directory"},
+                          Case{"folder", true, "Is a directory"}}) {
         SCOPED_TRACE(c.name);
         fs::path path = folder / ("Oarlume-" + std::string(c.name) + ".ini");
         if (c.folderInstead) fs::create_directories(path);

@@ -154,7 +154,7 @@ TEST_F(RideCommandErrors, BadInputGetsAMessageNamingTheProblem) {
     };
     const Case cases[] = {
         {{"--scenario", "nowhere"}, 2, "'nowhere' is neither a built-in scenario"},
-        {{"--scenario", folder.string()}, 2, "nor a readable file"},
+        {{"--scenario", folder.string()}, 2, "cannot read the scenario file"},
         {{"--scenario", unknownControl}, 2, "typo.txt:3: unknown control 'INPUT_JMUP'"},
         {{"--scenario", badTime}, 2, "time.txt:1: 'at' needs a time"},
         {{"--scenario", badEvent}, 2, "event.txt:1: unknown event 'jump'"},

@@ -39,8 +39,12 @@ set_target_properties(Oarlume PROPERTIES
     SUFFIX ".asi")
 # Runtimes static (the toolchain sets them for the whole build; repeated here because the
 # plug-in's import table depends on them), stripped, with a map file kept beside it for debugging.
+# Nothing exported: without a .def or dllexport, ld would export every global of the plug-in;
+# the loader reaches DllMain through the entry point, not by name. No time stamp in the PE
+# header (ld would write the build's time), so two builds of one commit give the same bytes.
 target_link_options(Oarlume PRIVATE -static -static-libgcc -static-libstdc++
-    -s -Wl,-Map=${CMAKE_BINARY_DIR}/Oarlume.map)
+    -s -Wl,-Map=${CMAKE_BINARY_DIR}/Oarlume.map -Wl,--exclude-all-symbols
+    -Wl,--no-insert-timestamp)
 
 # The version resource: players see the release under the file's Properties > Details.
 enable_language(RC)

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Reads a DLL's headers and import table with mingw objdump and fails on anything a player's
-# machine might lack: gives exit 0 only for a PE32+ DLL importing what the plug-in may import.
+# Takes a DLL's headers, import and export tables (mingw objdump); gives exit 0 only for a PE32+
+# DLL that imports what the plug-in may import (nothing a player might lack) and exports nothing.
 # Usage: checkImports.sh OBJDUMP DLL
 set -euo pipefail
 
@@ -56,10 +56,26 @@ if [ "$hookNames" != "$wanted" ]; then
     comm -13 <(echo "$wanted") <(echo "$hookNames") | grep . | sed 's/^/    unexpected: /' || true
 fi
 
+# Nothing exported: the loader calls DllMain through the entry point, and anything exported
+# (the plug-in's settings, its key log) would be open to every other module. ld writes an
+# export directory into every DLL; it must list no address and no name.
+exportCounts=$(awk '/^Number in:/ { counts = 1; next }
+    counts && /Export Address Table|Name Pointer\/Ordinal/ { print $NF } /^Table Addresses/ { counts = 0 }' \
+    <<<"$headers" | tr '\n' ' ')
+case "$exportCounts" in
+    "" | "00000000 00000000 ") ;;
+    *)
+        fail "exports $(grep -cP '^\t\[ *[0-9]+\] \S+$' <<<"$headers" || true) name(s)"
+        awk '/^\[Ordinal\/Name Pointer\] Table/ { names = 1; next } /^$/ { names = 0 }
+             names && shown++ < 10 { print "    exported: " $NF }' <<<"$headers"
+        ;;
+esac
+
 echo "Imports of $(basename "$dll"):"
 sed 's/^/    /' <<<"$imports" | grep -v $'\t$' || true
 if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures problem(s) in $(basename "$dll")"
     exit 1
 fi
-echo "OK: $(basename "$dll") imports only KERNEL32.dll, msvcrt.dll and the hook's nine exports"
+echo "OK: $(basename "$dll") imports only KERNEL32.dll, msvcrt.dll and the hook's nine exports," \
+    "and exports nothing"

@@ -1,4 +1,4 @@
-# The import-table check on Oarlume.asi, and on two faulty DLLs it must reject.
+# The import- and export-table check on Oarlume.asi, and on three faulty DLLs it must reject.
 # Takes the Oarlume target and the hook's import library from cmake/windows/plugin.cmake.
 
 add_test(NAME windows.importTable
@@ -31,6 +31,13 @@ target_include_directories(importFixturePlain PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(importFixturePlain PRIVATE ${plainHookImportLib})
 add_dependencies(importFixturePlain plainHookImportLib)
 
+# Faulty DLL 3: the right imports, but linked as ld links by default, exporting its globals.
+add_library(importFixtureExport SHARED ${CMAKE_CURRENT_LIST_DIR}/importFixture.cpp)
+target_include_directories(importFixtureExport PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(importFixtureExport PRIVATE OARLUME_FIXTURE_EXPORT)
+target_link_libraries(importFixtureExport PRIVATE scriptHookImports)
+add_dependencies(importFixtureExport scriptHookImportLib)
+
 # Each must fail, and for its own fault.
 add_test(NAME windows.importTableRejectsOtherDll
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/checkImports.sh ${OARLUME_OBJDUMP}
@@ -42,3 +49,8 @@ add_test(NAME windows.importTableRejectsPlainHookNames
             $<TARGET_FILE:importFixturePlain>)
 set_tests_properties(windows.importTableRejectsPlainHookNames PROPERTIES
     PASS_REGULAR_EXPRESSION "unexpected: scriptWait\n")
+add_test(NAME windows.importTableRejectsExports
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/checkImports.sh ${OARLUME_OBJDUMP}
+            $<TARGET_FILE:importFixtureExport>)
+set_tests_properties(windows.importTableRejectsExports PROPERTIES
+    PASS_REGULAR_EXPRESSION "FAIL: exports 1 name\\(s\\)\n    exported: fixtureSetting\n")

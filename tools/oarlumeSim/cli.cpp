@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <new>
 
 #include "tools/oarlumeSim/commands.h"
+#include "tools/oarlumeSim/userText.h"
 
 #ifndef OARLUME_VERSION
 #define OARLUME_VERSION "unknown"
@@ -25,12 +27,16 @@ std::string secondsProblem(const std::string& text) {
     if (end == text.c_str() + text.size() && !text.empty() && std::isfinite(value) &&
         value > 0.0 && value <= longestRideSeconds)
         return "";
-    return "takes a number of seconds above 0 and at most 3600, not '" + text + "'";
+    return "takes a number of seconds above 0 and at most 3600, not " + quotedText(text);
 }
 
 // Options that take one value each: given twice is a mistake, not "the last one wins".
 CLI::Option* single(CLI::App& app, const std::string& name, std::string& value) {
-    return app.add_option(name, value)->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    return app.add_option(name, value)
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+        ->check([](const std::string& text) {
+            return text.empty() ? std::string("takes a name, not an empty one") : std::string();
+        });
 }
 
 CLI::Option* seconds(CLI::App& app, double& value) {
@@ -43,19 +49,20 @@ CLI::Option* seconds(CLI::App& app, double& value) {
 std::string problemOf(const CLI::Error& error) {
     std::string what = error.what();
     std::string name = what.substr(0, what.find(':'));
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-        std::string word = what.substr(what.rfind(' ') + 1);
-        if (word.rfind("-", 0) == 0) return "unknown option '" + word + "'";
-        return "unexpected argument '" + word + "'";
-    }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         if (what.find("At Most 1") != std::string::npos)
-            return "option '" + name + "' given twice; give it once";
-        return "option '" + name + "' needs a value";
+            return "option " + quotedText(name) + " given twice; give it once";
+        return "option " + quotedText(name) + " needs a value";
     }
     if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr)
-        return "option '" + name + "' " + what.substr(what.find(':') + 2);
-    return what;
+        return "option " + quotedText(name) + " " + what.substr(what.find(':') + 2);
+    return printable(what);
+}
+
+// A word the command does not take, as CLI11 left it over.
+std::string extraProblem(const std::string& word) {
+    if (word.rfind("-", 0) == 0) return "unknown option " + quotedText(word);
+    return "unexpected argument " + quotedText(word);
 }
 
 struct Command {
@@ -105,6 +112,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.allow_windows_style_options(false);
     // Our own --help texts say more than a generated one could (formats, limits, models).
     app.set_help_flag();
+    // Left over words are told apart from option errors in our own words, below.
+    app.allow_extras(true);
     bool help = false;
     app.add_flag("-h,--help", help);
     std::function<std::string()> helpText;
@@ -138,7 +147,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         helpText = iniHelpText;
         run = [&] { return iniCommand(ini, out, err); };
     } else {
-        err << "oarlume-sim: unknown command '" << name << "' (see oarlume-sim --help)\n";
+        err << "oarlume-sim: unknown command " << quotedText(name) << " (see oarlume-sim --help)\n";
         return exitUsage;
     }
 
@@ -161,15 +170,25 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << helpText();
         return exitOk;
     }
+    if (!app.remaining().empty()) return usage(extraProblem(app.remaining().front()));
     if (name == "compare" && compare.inis.size() < 2)
         return usage("compare needs two settings files or more");
     if (name == "ini") {
-        if (!iniPositional.empty() && !iniOption.empty())
-            return usage("name the file once: as FILE or as --ini FILE");
-        if (!iniPositional.empty()) ini.ini = iniPositional;
-        if (!iniOption.empty()) ini.ini = iniOption;
+        // An empty FILE is the user's to name: it is checked, and said to be no file.
+        const bool positional = app.count("file") > 0, option = app.count("--ini") > 0;
+        if (positional && option) return usage("name the file once: as FILE or as --ini FILE");
+        if (positional) ini.ini = iniPositional;
+        if (option) ini.ini = iniOption;
     }
-    return run();
+    // What no bound of ours can rule out still ends in a message, not an abort.
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        err << command << ": out of memory\n";
+    } catch (const std::exception& failure) {
+        err << command << ": " << printable(failure.what()) << "\n";
+    }
+    return exitUsage;
 }
 
 }  // namespace oarlumeSim

@@ -7,6 +7,7 @@
 #include "tools/oarlumeSim/outputs.h"
 #include "tools/oarlumeSim/rideDocument.h"
 #include "tools/oarlumeSim/rideSetup.h"
+#include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
 
@@ -90,11 +91,12 @@ void printManeuvers(const std::vector<RiddenFile>& files, std::ostream& out) {
 }
 
 void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, std::ostream& out) {
-    out << "Scenario " << scenario.name;
+    out << "Scenario " << printable(scenario.name);
     if (!scenario.description.empty()) out << ": " << scenario.description;
     out << "\n";
     for (std::size_t i = 0; i < files.size(); ++i)
-        out << letter(i) << " = " << files[i].label << (i == 0 ? " (the reference)" : "") << "\n";
+        out << letter(i) << " = " << printable(files[i].label) << (i == 0 ? " (the reference)" : "")
+            << "\n";
     out << "The world's physics is a stand-in for the game's: compare settings with one another "
            "by these numbers, not with speeds in the game.\n\n";
     printKeys(files, out);
@@ -107,13 +109,21 @@ int compareCommand(const CompareRequest& request, std::ostream& out, std::ostrea
     Scenario scenario;
     if (!loadScenarioFor(command, request.scenario, scenario, err)) return exitUsage;
     if (scenario.iniMissing) {
-        err << command << ": scenario " << scenario.name
+        err << command << ": scenario " << printable(scenario.name)
             << " rides without a settings file, so there is nothing to compare\n";
         return exitUsage;
     }
     std::vector<RiddenFile> files(request.inis.size());
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!prepareFile(command, scenario, request.inis[i], files[i], err)) return exitUsage;
+    if (!checkFiles(command, inputsOf(scenario, files),
+                    {{request.svg, "the SVG file"},
+                     {request.plot, "the plot file"},
+                     {request.html, "the HTML file"}},
+                    err))
+        return exitUsage;
+    const double seconds = rideLength(scenario, request.seconds);
+    printScenarioWarnings(scenario, seconds, err);
     bool warned = false;
     for (const RiddenFile& file : files) {
         printWarnings(file, err);
@@ -124,17 +134,14 @@ int compareCommand(const CompareRequest& request, std::ostream& out, std::ostrea
     std::ostream* svg = outputs.open(request.svg, "SVG");
     std::ostream* plot = outputs.open(request.plot, "plot");
     std::ostream* html = outputs.open(request.html, "HTML");
-    if (!outputs.ok()) {
-        outputs.close();
-        return exitWarnings;
-    }
+    // The files opened so far are thrown away with outputs: their places keep what they held.
+    if (!outputs.ok()) return exitWarnings;
 
-    const double seconds = rideLength(scenario, request.seconds);
     for (RiddenFile& file : files) rideFile(command, scenario, seconds, file, nullptr, err);
     nlohmann::json document;
     if (request.json || html != nullptr) document = compareDocument(scenario, seconds, files);
     if (request.json)
-        out << document.dump(1) << "\n";
+        out << documentText(document) << "\n";
     else
         printText(scenario, files, out);
 

@@ -6,6 +6,7 @@
 #include "tools/oarlumeSim/commands.h"
 #include "tools/oarlumeSim/iniInspection.h"
 #include "tools/oarlumeSim/settingUses.h"
+#include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
 
@@ -23,7 +24,7 @@ bool sameKey(const SettingRow& a, const SettingRow& b) {
 }
 
 void printTable(const IniInspection& inspection, std::ostream& out) {
-    out << "Settings as the plug-in reads them from " << inspection.path << "\n";
+    out << "Settings as the plug-in reads them from " << printable(inspection.path) << "\n";
     out << "(the file holds thousandths: the value used is found x 0.001)\n\n";
     out << format("%2s  %-26s  %-42s  %10s  %s\n", "#", "section", "key", "found", "used");
     for (std::size_t i = 0; i < inspection.values.size(); ++i) {

@@ -18,6 +18,8 @@
 #include "plugin/platform.h"
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/settingUses.h"
+#include "tools/oarlumeSim/userFiles.h"
+#include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
 
@@ -150,12 +152,12 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
             auto earlier = sectionLines.find(lowered(section));
             if (!knownSection(section)) {
                 scan.warnings.push_back({section, "", lineNumber,
-                                         where + "unknown section [" + section +
+                                         where + "unknown section [" + printable(section) +
                                              "]; the plug-in reads nothing from it"});
                 place = Place::skipped;
             } else if (earlier != sectionLines.end()) {
                 scan.warnings.push_back({section, "", lineNumber,
-                                         where + "[" + section +
+                                         where + "[" + printable(section) +
                                              "] again; the plug-in reads only the first one "
                                              "(line " +
                                              std::to_string(earlier->second) + ")"});
@@ -168,8 +170,8 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
         }
         if (place == Place::beforeAny) {
             scan.warnings.push_back({"", "", lineNumber,
-                                     where + "'" + text +
-                                         "' is outside any section; the plug-in ignores it"});
+                                     where + quotedText(text) +
+                                         " is outside any section; the plug-in ignores it"});
             continue;
         }
         if (place == Place::skipped) continue;
@@ -179,7 +181,8 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
         std::string value =
             equals == std::string::npos ? "" : dropQuotes(trimmed(text.substr(equals + 1)));
         if (!knownKey(section, key)) {
-            std::string warning = where + "unknown key " + key + " in [" + section +
+            std::string warning = where + "unknown key " + printable(key) + " in [" +
+                                  printable(section) +
                                   "]; the plug-in ignores it";
             if (auto guess = closestKey(section, key)) warning += " (did you mean " + *guess + "?)";
             scan.warnings.push_back({section, key, lineNumber, warning});
@@ -189,7 +192,7 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
         auto earlier = scan.keys.find(id);
         if (earlier != scan.keys.end()) {
             scan.warnings.push_back({section, key, lineNumber,
-                                     where + key + " again in [" + section +
+                                     where + printable(key) + " again in [" + printable(section) +
                                          "]; the plug-in uses the first one (line " +
                                          std::to_string(earlier->second.line) + ")"});
             continue;
@@ -218,7 +221,7 @@ std::string magnitude(const std::string& text) {
 void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
                 const std::string& fileName, std::vector<IniWarning>& warnings) {
     std::string where = fileName + ":" + std::to_string(entry.line) + ": [" + row.section + "] " +
-                        row.key + " = " + (entry.value.empty() ? "(nothing)" : entry.value);
+                        row.key + " = " + (entry.value.empty() ? "(nothing)" : printable(entry.value));
     auto warn = [&](const std::string& what) {
         warnings.push_back({row.section, row.key, entry.line, where + what});
     };
@@ -240,33 +243,10 @@ void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
 // What the player asked for, as the plug-in would open it: a bare file name means the
 // current folder, as ".\Oarlume.ini" does for the plug-in.
 std::string readerPath(const std::string& path) {
-    if (path.find('/') != std::string::npos || path.find('\\') != std::string::npos) return path;
+    if (path.empty() || path.find('/') != std::string::npos ||
+        path.find('\\') != std::string::npos)
+        return path;
     return "./" + path;
-}
-
-// The file's bytes, or the reason it cannot be read.
-std::optional<std::string> readFile(const std::string& path, std::string& reason) {
-    std::error_code error;
-    std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        reason = "not found";
-        return std::nullopt;
-    }
-    if (std::filesystem::is_directory(status)) {
-        reason = "a folder, not a file";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = "cannot be opened";
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reason = "cannot be read";
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 // The warnings of the file's lines and keys: what the reader skips, misses or misreads.
@@ -316,27 +296,31 @@ std::string floatText(float value) {
 IniInspection inspectIni(const std::string& path) {
     IniInspection inspection;
     inspection.path = path;
-    std::string readPath = readerPath(path);
-    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader.
-    inspection.settings = readRowingSettings(readPath.c_str());
+    const std::string readPath = readerPath(path);
+    const std::string fileName = printable(path);
+    // Checked before the plug-in's reader opens it: a FIFO or a device would never end.
+    std::string bytes;
+    inspection.readable = readInput(readPath, iniFileLimit, bytes, inspection.problem);
+    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader; a file
+    // it cannot read gives it every value as 0.
+    if (inspection.readable) inspection.settings = readRowingSettings(readPath.c_str());
     for (const SettingRow& row : settingRows) {
-        uint32_t raw = profileInt(row.section, row.key, 0, readPath.c_str());
+        uint32_t raw =
+            inspection.readable ? profileInt(row.section, row.key, 0, readPath.c_str()) : 0;
         float value = row.flag ? (inspection.settings.*row.flag ? 1.0f : 0.0f)
                                : inspection.settings.*row.number;
         inspection.values.push_back({&row, raw, value});
     }
-    std::optional<std::string> bytes = readFile(readPath, inspection.problem);
-    if (!bytes) {
+    if (!inspection.readable) {
         inspection.warnings.push_back(
             {"", "", 0,
-             path + " " + inspection.problem +
-                 ": the plug-in reads every value as 0, so every force is 0 and the boat cannot "
-                 "move"});
+             "cannot read " + quotedText(path) + " (" + inspection.problem +
+                 "): the plug-in reads every value as 0, so every force is 0 and the boat "
+                 "cannot move"});
         return inspection;
     }
-    inspection.readable = true;
-    inspection.warnings = fileWarnings(path, *bytes, inspection.values);
-    for (IniWarning& warning : settingsWarnings(path, inspection.settings, inspection.warnings))
+    inspection.warnings = fileWarnings(fileName, bytes, inspection.values);
+    for (IniWarning& warning : settingsWarnings(fileName, inspection.settings, inspection.warnings))
         inspection.warnings.push_back(std::move(warning));
     return inspection;
 }

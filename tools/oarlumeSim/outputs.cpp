@@ -1,27 +1,75 @@
-// Opening and closing a command's output files, with messages that name the file and its kind.
-// Takes paths; gives streams, and whether every file was written.
+// Writing a command's output files beside their places and renaming them in when whole.
+// Takes paths; gives streams, and whether every file got into its place.
 #include "tools/oarlumeSim/outputs.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// A name beside path that nothing else uses: the same folder, so the rename stays on one disk.
+std::string partialName(const std::string& path) {
+    std::random_device random;
+    std::error_code ignored;
+    for (;;) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".partial-%08x", static_cast<unsigned>(random()));
+        std::string candidate = path + suffix;
+        if (!fs::exists(candidate, ignored)) return candidate;
+    }
+}
+
+}  // namespace
+
+OutputFiles::~OutputFiles() {
+    std::error_code ignored;
+    for (File& file : files_) {
+        file.stream.reset();
+        fs::remove(file.partial, ignored);
+    }
+}
+
+void OutputFiles::fail(const File& file, const std::string& why) {
+    err_ << command_ << ": cannot write the " << file.what << " file " << quotedText(file.path)
+         << ": " << why << "\n";
+    ok_ = false;
+}
+
 std::ostream* OutputFiles::open(const std::string& path, const char* what) {
     if (path.empty()) return nullptr;
-    auto stream = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*stream) {
-        err_ << command_ << ": cannot write the " << what << " file '" << path << "'\n";
-        ok_ = false;
+    File file{path, partialName(path), what, nullptr};
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        fail(file, std::strerror(EISDIR));
         return nullptr;
     }
-    files_.push_back({path, what, std::move(stream)});
+    errno = 0;
+    file.stream = std::make_unique<std::ofstream>(file.partial, std::ios::binary | std::ios::trunc);
+    if (!*file.stream) {
+        fail(file, std::strerror(errno != 0 ? errno : EACCES));
+        return nullptr;
+    }
+    files_.push_back(std::move(file));
     return files_.back().stream.get();
 }
 
 bool OutputFiles::close() {
+    std::error_code error;
     for (File& file : files_) {
         file.stream->close();
-        if (!file.stream->fail()) continue;
-        err_ << command_ << ": writing the " << file.what << " file '" << file.path << "' failed\n";
-        ok_ = false;
+        if (file.stream->fail())
+            fail(file, std::strerror(EIO));
+        else if (fs::rename(file.partial, file.path, error); error)
+            fail(file, error.message());
+        fs::remove(file.partial, error);
     }
     files_.clear();
     return ok_;

@@ -1,5 +1,6 @@
-// The files a command writes: each opened before the ride, so a bad path fails at once, and
-// closed after it with the failure named. Every command's outputs go through here.
+// The files a command writes: each written to a file of its own beside its place, opened before
+// the ride so a bad path fails at once, and renamed into place only once it is whole, so a
+// failure never leaves half a file over a good one.
 #pragma once
 #include <fstream>
 #include <memory>
@@ -13,21 +14,28 @@ class OutputFiles {
 public:
     // command opens each message ("oarlume-sim ride").
     OutputFiles(std::string command, std::ostream& err) : command_(std::move(command)), err_(err) {}
+    OutputFiles(const OutputFiles&) = delete;
+    OutputFiles& operator=(const OutputFiles&) = delete;
+    // Whatever was not closed is thrown away: its place keeps what it held.
+    ~OutputFiles();
 
-    // Opens path (nothing for an empty one); what names it in messages ("SVG"). The stream
-    // to write to, or null for an empty path; false in ok() after a failure.
+    // The stream that will become path (null for an empty path, or on failure, which ok()
+    // then tells); what names it in messages ("SVG").
     std::ostream* open(const std::string& path, const char* what);
     bool ok() const { return ok_; }
 
-    // Closes every file; false, with a message, when any could not be written.
+    // Puts every file in its place; false, with a message, when any could not be written.
     bool close();
 
 private:
     struct File {
         std::string path;
+        std::string partial;  // where it is written until it is whole
         const char* what;
         std::unique_ptr<std::ofstream> stream;
     };
+    void fail(const File& file, const std::string& why);
+
     std::string command_;
     std::ostream& err_;
     std::vector<File> files_;

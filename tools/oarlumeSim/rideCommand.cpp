@@ -8,6 +8,7 @@
 #include "tools/oarlumeSim/rideDocument.h"
 #include "tools/oarlumeSim/rideSetup.h"
 #include "tools/oarlumeSim/settingUses.h"
+#include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
 
@@ -16,12 +17,12 @@ namespace {
 constexpr const char* command = "oarlume-sim ride";
 
 void printText(const Scenario& scenario, const RiddenFile& file, std::ostream& out) {
-    out << "Scenario " << scenario.name;
+    out << "Scenario " << printable(scenario.name);
     if (!scenario.description.empty()) out << ": " << scenario.description;
     out << "\nSettings: "
         << (scenario.iniMissing
                 ? "none (the scenario rides without a settings file: every force is 0)"
-                : file.label)
+                : printable(file.label))
         << "\n";
     out << "The world's physics is a stand-in for the game's: compare settings with one another "
            "by these numbers, not with speeds in the game.\n\n";
@@ -37,6 +38,16 @@ int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err
     if (!loadScenarioFor(command, request.scenario, scenario, err)) return exitUsage;
     RiddenFile file;
     if (!prepareFile(command, scenario, request.ini, file, err)) return exitUsage;
+    if (!checkFiles(command, inputsOf(scenario, {file}),
+                    {{request.svg, "the SVG file"},
+                     {request.plot, "the plot file"},
+                     {request.html, "the HTML file"},
+                     {request.csv, "the CSV file"},
+                     {request.trace, "the trace file"}},
+                    err))
+        return exitUsage;
+    const double seconds = rideLength(scenario, request.seconds);
+    printScenarioWarnings(scenario, seconds, err);
     printWarnings(file, err);
 
     OutputFiles outputs(command, err);
@@ -45,17 +56,14 @@ int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err
     std::ostream* html = outputs.open(request.html, "HTML");
     std::ostream* csv = outputs.open(request.csv, "CSV");
     std::ostream* trace = outputs.open(request.trace, "trace");
-    if (!outputs.ok()) {
-        outputs.close();
-        return exitWarnings;
-    }
+    // The files opened so far are thrown away with outputs: their places keep what they held.
+    if (!outputs.ok()) return exitWarnings;
 
-    const double seconds = rideLength(scenario, request.seconds);
     rideFile(command, scenario, seconds, file, trace, err);
     nlohmann::json document;
     if (request.json || html != nullptr) document = rideDocument(scenario, seconds, file);
     if (request.json)
-        out << document.dump(1) << "\n";
+        out << documentText(document) << "\n";
     else
         printText(scenario, file, out);
     writePictures({{file.label, &file.ride}}, "oarlume-sim ride: " + scenario.name, document, svg,

@@ -138,6 +138,10 @@ json comparedManeuver(Maneuver maneuver, const std::vector<RiddenFile>& files) {
 
 }  // namespace
 
+std::string documentText(const json& document) {
+    return document.dump(1, ' ', false, json::error_handler_t::replace);
+}
+
 json rideDocument(const Scenario& scenario, double seconds, const RiddenFile& file) {
     json document = header("ride", scenario, seconds);
     document.update(runJson(file));

@@ -16,6 +16,10 @@ constexpr double seriesStepSeconds = 0.1;
 
 nlohmann::json rideDocument(const Scenario& scenario, double seconds, const RiddenFile& file);
 
+// The document as printed: a byte that is not UTF-8 (a file name may hold any) is replaced,
+// not a failure.
+std::string documentText(const nlohmann::json& document);
+
 nlohmann::json compareDocument(const Scenario& scenario, double seconds,
                                const std::vector<RiddenFile>& files);
 

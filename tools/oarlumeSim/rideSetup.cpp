@@ -4,12 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "tools/oarlumeSim/commands.h"
 #include "tools/oarlumeSim/htmlReport.h"
+#include "tools/oarlumeSim/userFiles.h"
+#include "tools/oarlumeSim/userText.h"
 
 #ifndef OARLUME_SOURCE_DIR
 #define OARLUME_SOURCE_DIR "."
@@ -22,19 +22,12 @@ namespace {
 // Where a ride without a settings file looks for one: a folder nobody makes.
 constexpr const char* missingIniPath = "oarlume-sim-no-settings/Oarlume.ini";
 
-bool fileReadable(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return false;
-    std::ifstream file(path, std::ios::binary);
-    return static_cast<bool>(file);
-}
-
 }  // namespace
 
 std::string defaultIniPath() {
     for (const std::string& candidate :
          {std::string("Oarlume.ini"), std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini"})
-        if (fileReadable(candidate)) return candidate;
+        if (inputProblem(candidate, iniFileLimit).empty()) return candidate;
     return "";
 }
 
@@ -57,12 +50,12 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
     }
     std::string path = ini.empty() ? defaultIniPath() : ini;
     if (path.empty()) {
-        err << command << ": no Oarlume.ini in this folder nor at " << OARLUME_SOURCE_DIR
+        err << command << ": no Oarlume.ini in this folder nor at " << printable(OARLUME_SOURCE_DIR)
             << "; name one with --ini FILE\n";
         return false;
     }
-    if (!fileReadable(path)) {
-        err << command << ": cannot read the ini file '" << path << "'\n";
+    if (std::string problem = inputProblem(path, iniFileLimit); !problem.empty()) {
+        err << command << ": cannot read the ini file " << quotedText(path) << ": " << problem << "\n";
         return false;
     }
     file.label = path;
@@ -72,6 +65,27 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
 
 void printWarnings(const RiddenFile& file, std::ostream& err) {
     for (const IniWarning& warning : file.ini.warnings) err << "warning: " << warning.text << "\n";
+}
+
+void printScenarioWarnings(const Scenario& scenario, double seconds, std::ostream& err) {
+    for (const std::string& warning : scenarioWarnings(scenario, seconds))
+        err << "warning: " << warning << "\n";
+}
+
+std::vector<NamedPath> inputsOf(const Scenario& scenario, const std::vector<RiddenFile>& files) {
+    std::vector<NamedPath> inputs;
+    if (scenario.fromFile) inputs.push_back({scenario.name, "the scenario file"});
+    for (const RiddenFile& file : files)
+        if (!file.ini.path.empty()) inputs.push_back({file.ini.path, "the ini file"});
+    return inputs;
+}
+
+bool checkFiles(const std::string& command, const std::vector<NamedPath>& inputs,
+                const std::vector<NamedPath>& outputs, std::ostream& err) {
+    std::string problem = sameFileProblem(inputs, outputs);
+    if (problem.empty()) return true;
+    err << command << ": " << problem << "\n";
+    return false;
 }
 
 void writePictures(const std::vector<RunView>& runs, const std::string& title,

@@ -10,6 +10,7 @@
 #include "tools/oarlumeSim/comparison.h"
 #include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/scenario.h"
+#include "tools/oarlumeSim/userFiles.h"
 
 namespace oarlumeSim {
 
@@ -24,6 +25,17 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
 
 // The inspection's warnings, "warning: ..." one a line.
 void printWarnings(const RiddenFile& file, std::ostream& err);
+
+// The scenario's warnings for a ride of this length, "warning: ..." one a line.
+void printScenarioWarnings(const Scenario& scenario, double seconds, std::ostream& err);
+
+// The files a ride reads: the settings files, and the scenario when it is a file.
+std::vector<NamedPath> inputsOf(const Scenario& scenario, const std::vector<RiddenFile>& files);
+
+// Whether every output is a file of its own, apart from the inputs and from each other; when
+// not, false with a message.
+bool checkFiles(const std::string& command, const std::vector<NamedPath>& inputs,
+                const std::vector<NamedPath>& outputs, std::ostream& err);
 
 // Rides the file's settings through the scenario; progress on err once it takes a while.
 void rideFile(const std::string& command, const Scenario& scenario, double seconds,

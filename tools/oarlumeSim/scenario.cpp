@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "harness/catalogue.h"
+#include "tools/oarlumeSim/userFiles.h"
+#include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
 
@@ -254,6 +255,11 @@ bool parseModel(const std::string& word, uint32_t& model) {
     return true;
 }
 
+bool supportedModel(uint32_t model) {
+    return std::find(std::begin(simworld::supportedModels), std::end(simworld::supportedModels),
+                     model) != std::end(simworld::supportedModels);
+}
+
 bool parseOnOff(const std::string& word, bool& on) {
     if (word == "on") on = true;
     else if (word == "off") on = false;
@@ -320,15 +326,27 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
                    std::string& error) {
     Scenario scenario;
     scenario.name = source;
-    std::istringstream lines(text);
+    // A UTF-8 byte-order mark, as an editor may write one, is no part of the first line.
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    std::istringstream lines{std::string(body)};
     std::string line;
     int lineNumber = 0;
+    const std::string where = printable(source);
+    auto at = [&] { return where + ":" + std::to_string(lineNumber) + ": "; };
     auto fail = [&](const std::string& what) {
-        error = source + ":" + std::to_string(lineNumber) + ": " + what;
+        error = at() + what;
         return false;
+    };
+    auto addEvent = [&](const simworld::Event& event) {
+        scenario.events.push_back(event);
+        scenario.eventLines.push_back(lineNumber);
     };
     while (std::getline(lines, line)) {
         ++lineNumber;
+        if (line.size() > scenarioLineLimit)
+            return fail("the line is longer than " + std::to_string(scenarioLineLimit) +
+                        " bytes; no event needs that many");
         std::string content = line.substr(0, line.find('#'));
         std::istringstream wordStream(content);
         std::vector<std::string> words;
@@ -350,8 +368,8 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
             continue;
         }
         if (words[0] != "at")
-            return fail("expected 'at SECONDS ...', 'seconds N' or 'ini missing', found '" +
-                        words[0] + "'");
+            return fail("expected 'at SECONDS ...', 'seconds N' or 'ini missing', found " +
+                        quotedText(words[0]));
 
         simworld::Event event;
         if (words.size() < 3 || !parseNumber(words[1], event.atSeconds) || event.atSeconds < 0.0 ||
@@ -361,48 +379,54 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
         std::vector<std::string> args(words.begin() + 3, words.end());
 
         if (verb == "hold" || verb == "release") {
-            if (args.empty()) return fail("'" + verb + "' needs at least one control name");
+            if (args.empty()) return fail(quotedText(verb) + " needs at least one control name");
             if (verb == "release" && args.size() == 1 && args[0] == "all") {
                 event.kind = simworld::Event::Kind::ReleaseAll;
-                scenario.events.push_back(event);
+                addEvent(event);
                 continue;
             }
             for (const std::string& control : args) {
                 if (!harness::controlNamed(control))
-                    return fail("unknown control '" + control + "'; the known ones are:" +
+                    return fail("unknown control " + quotedText(control) + "; the known ones are:" +
                                 controlList());
                 event.kind = verb == "hold" ? simworld::Event::Kind::Hold
                                             : simworld::Event::Kind::Release;
                 event.control = control;
-                scenario.events.push_back(event);
+                addEvent(event);
             }
         } else if (verb == "board") {
             event.kind = simworld::Event::Kind::Board;
             if (args.size() > 1) return fail("'board' takes at most one model");
             if (args.size() == 1 && !parseModel(args[0], event.model))
-                return fail("'" + args[0] + "' is not a model: give a hash such as 0x9FD6BA58, "
+                return fail(quotedText(args[0]) + " is not a model: give a hash such as 0x9FD6BA58, "
                             "or 'other'");
-            scenario.events.push_back(event);
+            // 'other' asks for an unsupported boat on purpose; a hash may be a slip.
+            if (args.size() == 1 && args[0] != "other" && !supportedModel(event.model))
+                scenario.warnings.push_back(
+                    at() + quotedText(args[0]) +
+                    " is none of the three boat models the plug-in supports (see --help); in it "
+                    "the plug-in does nothing");
+            addEvent(event);
         } else if (verb == "leave") {
             if (!args.empty()) return fail("'leave' takes nothing after it");
             event.kind = simworld::Event::Kind::Leave;
-            scenario.events.push_back(event);
+            addEvent(event);
         } else if (verb == "gate") {
             if (args.size() != 2 || (args[0] != "state" && args[0] != "vehicle") ||
                 !parseOnOff(args[1], event.on))
                 return fail("expected 'gate state on|off' or 'gate vehicle on|off'");
             event.kind = args[0] == "state" ? simworld::Event::Kind::StateGate
                                             : simworld::Event::Kind::VehicleGate;
-            scenario.events.push_back(event);
+            addEvent(event);
         } else if (verb == "speed") {
             if (args.size() != 1 || !parseNumber(args[0], event.speed) ||
                 std::fabs(event.speed) > fastestSetSpeed)
                 return fail("'speed' takes one speed in m/s along the heading, from -30 to 30");
             event.kind = simworld::Event::Kind::Speed;
-            scenario.events.push_back(event);
+            addEvent(event);
         } else {
-            return fail("unknown event '" + verb +
-                        "'; expected hold, release, board, leave, gate or speed");
+            return fail("unknown event " + quotedText(verb) +
+                        "; expected hold, release, board, leave, gate or speed");
         }
     }
     out = std::move(scenario);
@@ -416,26 +440,40 @@ bool loadScenario(const std::string& nameOrFile, Scenario& out, std::string& err
         out.description = builtin.description;
         return true;
     }
+    std::string text, problem;
     std::error_code ignored;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(nameOrFile, ignored)) file.open(nameOrFile, std::ios::binary);
-    if (!file.is_open()) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(nameOrFile, ignored))) {
         std::string names;
         for (const BuiltinScenario& builtin : builtins)
             names += std::string(names.empty() ? "" : ", ") + builtin.name;
-        error = "'" + nameOrFile + "' is neither a built-in scenario (" + names +
+        error = quotedText(nameOrFile) + " is neither a built-in scenario (" + names +
                 ") nor a readable file";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read scenario file '" + nameOrFile + "'";
+    if (!readInput(nameOrFile, scenarioFileLimit, text, problem)) {
+        error = "cannot read the scenario file " + quotedText(nameOrFile) + ": " + problem;
         return false;
     }
-    if (!parseScenario(text.str(), nameOrFile, out, error)) return false;
+    if (!parseScenario(text, nameOrFile, out, error)) return false;
     out.description = "scenario file";
+    out.fromFile = true;
     return true;
+}
+
+std::vector<std::string> scenarioWarnings(const Scenario& scenario, double rideSeconds) {
+    std::vector<std::string> warnings = scenario.warnings;
+    for (std::size_t i = 0; i < scenario.events.size(); ++i) {
+        const simworld::Event& event = scenario.events[i];
+        if (event.atSeconds <= rideSeconds) continue;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      ":%d: the event at %g s comes after the ride's end at %g s and never "
+                      "happens",
+                      i < scenario.eventLines.size() ? scenario.eventLines[i] : 0,
+                      event.atSeconds, rideSeconds);
+        warnings.push_back(printable(scenario.name) + line);
+    }
+    return warnings;
 }
 
 }  // namespace oarlumeSim

@@ -13,10 +13,14 @@ constexpr double longestRideSeconds = 3600.0;
 
 struct Scenario {
     std::string name;  // the built-in name, or the file as given
+    bool fromFile = false;
     std::string description;
     std::vector<simworld::Event> events;
+    std::vector<int> eventLines;  // the line each event stands on (0 for none)
     double seconds = 0.0;     // from a "seconds" line; 0: the last event and five more seconds
     bool iniMissing = false;  // "ini missing": ride as if the plug-in found no settings file
+    // Lines that parse but will not do what they seem to: "SOURCE:LINE: ...".
+    std::vector<std::string> warnings;
 };
 
 struct BuiltinScenario {
@@ -43,5 +47,8 @@ bool loadScenario(const std::string& nameOrFile, Scenario& out, std::string& err
 
 // How long the ride lasts when no --seconds is given.
 double scenarioLength(const Scenario& scenario);
+
+// The scenario's warnings, and one for each event past the ride's end, which never happens.
+std::vector<std::string> scenarioWarnings(const Scenario& scenario, double rideSeconds);
 
 }  // namespace oarlumeSim

@@ -1,0 +1,203 @@
+// oarlume-sim against hostile input, as its own process: FIFOs, devices, huge and binary files,
+// link loops, crafted names, outputs aimed at inputs. Each case must end at once with its exit
+// status, print a bounded, escaped message and leave every input as it was.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string shippedIni = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
+
+struct Outcome {
+    bool exited = false;  // false: killed by a signal (a crash, or the alarm of a hang)
+    int status = -1;
+    long peakKiB = 0;
+    double seconds = 0.0;
+    std::string output;  // stdout and stderr
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Runs oarlume-sim with args in folder; a run that outlasts a minute is killed by its alarm.
+Outcome runSim(const std::vector<std::string>& args, const fs::path& folder) {
+    const fs::path out = folder / "run.out";
+    auto start = std::chrono::steady_clock::now();
+    std::fflush(nullptr);  // or the child would print the parent's buffered lines again
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        std::freopen(out.c_str(), "wb", stdout);
+        dup2(fileno(stdout), fileno(stderr));
+        std::vector<char*> argv = {const_cast<char*>(OARLUME_SIM_BINARY)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        alarm(60);
+        execv(OARLUME_SIM_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Outcome outcome;
+    outcome.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.exited = WIFEXITED(status);
+    outcome.status = outcome.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
+    outcome.peakKiB = usage.ru_maxrss;
+    outcome.output = slurp(out);
+    fs::remove(out);
+    return outcome;
+}
+
+// A byte the tool must never print raw: control bytes but the line end, DEL, non-ASCII.
+bool rawByte(unsigned char byte) { return (byte < 0x20 && byte != '\n') || byte >= 0x7f; }
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;  // "@name" is the fixture file of that name
+    int status;
+    std::string says;  // in the output
+};
+
+class HostileInput : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("oarlumeHostile-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(shippedIni, folder / "Oarlume.ini");
+        write("ride.txt", "at 0.5 board\nat 4 hold INPUT_VEH_MOVE_UP_ONLY\n");
+        write("bom.txt", "\xEF\xBB\xBF" "at 0.5 board\nat 3 hold INPUT_VEH_MOVE_UP_ONLY\n");
+        write("late.txt", "seconds 5\nat 0.5 board\nat 9 leave\n");
+        write("hash.txt", "seconds 5\nat 0.5 board 0x12345678\n");
+        write("escape.txt", "at 0.5 board\nat 1 hold INPUT_\x1b[31mRED\x07\n");
+        write("longword.txt", "at 1 " + std::string(300, 'w') + "\n");
+        write("longline.txt", "# " + std::string(5000, 'x') + "\nat 1 board\n");
+        write("binary.ini", std::string("[MEDIUM]\nGOING_STRAIGHT_FORCE_FORWARD=15\0" "00\n", 45) +
+                                "[\x1b]2;pwned\x07]\nKEY\x1b[2J=1\n\xff\xfe\x80=2\n");
+        mkfifo((folder / "fifo").c_str(), 0600);
+        fs::create_symlink("loop", folder / "loop");
+        fs::create_symlink("Oarlume.ini", folder / "link.ini");
+        fs::create_directories(folder / "folder");
+        // Sparse: their size without their disk.
+        sized("nuls.txt", 200u << 20);
+        sized("huge.ini", 17u << 20);
+        write("old.svg", "an earlier drawing\n");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+    void sized(const std::string& name, std::uintmax_t bytes) {
+        std::ofstream(folder / name, std::ios::binary).close();
+        fs::resize_file(folder / name, bytes);
+    }
+
+    // The regular files of the folder and what they hold; the big sparse ones by size.
+    std::map<std::string, std::string> inputs() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::error_code loop;  // the link loop is no file
+            if (entry.is_symlink(loop) || !entry.is_regular_file(loop)) continue;
+            std::uintmax_t size = entry.file_size();
+            files[entry.path().filename().string()] =
+                size > (1u << 20) ? std::to_string(size) : slurp(entry.path());
+        }
+        return files;
+    }
+};
+
+TEST_F(HostileInput, EndsAtOnceWithItsStatusABoundedEscapedMessageAndInputsIntact) {
+    const std::string dead = "no/such/folder/out.svg";
+    const Case cases[] = {
+        {"FIFO as ini FILE", {"ini", "fifo"}, 2, "FIFO"},
+        {"FIFO as --ini", {"ride", "--ini", "fifo"}, 2, "FIFO"},
+        {"FIFO as --scenario", {"ride", "--scenario", "fifo"}, 2, "FIFO"},
+        {"FIFO among compare's files", {"compare", "Oarlume.ini", "fifo"}, 2, "FIFO"},
+        {"FIFO as compare's scenario", {"compare", "Oarlume.ini", "Oarlume.ini", "--scenario",
+                                        "fifo"}, 2, "FIFO"},
+        {"/dev/zero as ini FILE", {"ini", "/dev/zero"}, 2, "device"},
+        {"/dev/zero as --ini", {"ride", "--ini", "/dev/zero"}, 2, "device"},
+        {"/dev/zero as --scenario", {"ride", "--scenario", "/dev/zero"}, 2, "device"},
+        {"200 MB of NUL as --scenario", {"ride", "--scenario", "nuls.txt"}, 2, "larger than 1 MiB"},
+        {"17 MB as ini FILE", {"ini", "huge.ini"}, 2, "larger than 16 MiB"},
+        {"17 MB in compare", {"compare", "Oarlume.ini", "huge.ini"}, 2, "larger than 16 MiB"},
+        {"a line over 4 KiB", {"ride", "--scenario", "longline.txt"}, 2, "longer than 4096"},
+        {"link loop as ini FILE", {"ini", "loop"}, 2, "Too many levels of symbolic links"},
+        {"link loop as --scenario", {"ride", "--scenario", "loop"}, 2, "symbolic links"},
+        {"a folder as --ini", {"ride", "--ini", "folder"}, 2, "Is a directory"},
+        {"an empty name for ini", {"ini", ""}, 2, "an empty file name"},
+        {"control bytes in an ini", {"ini", "binary.ini"}, 1, "\\x1b"},
+        {"control bytes in a scenario", {"ride", "--scenario", "escape.txt"}, 2, "\\x1b[31mRED\\x07"},
+        {"control bytes in an option", {"ride", "--sc\x1b[2Jenario"}, 2, "\\x1b[2J"},
+        {"a very long word", {"ride", "--scenario", "longword.txt"}, 2, "wwww..."},
+        {"--csv onto --ini", {"ride", "--ini", "Oarlume.ini", "--csv", "Oarlume.ini"}, 2,
+         "would destroy it"},
+        {"--svg onto --scenario", {"ride", "--scenario", "ride.txt", "--svg", "./ride.txt"}, 2,
+         "would destroy it"},
+        {"--plot onto the ini by a link", {"ride", "--ini", "Oarlume.ini", "--plot", "link.ini"},
+         2, "would destroy it"},
+        {"two outputs, one file", {"ride", "--svg", "a.svg", "--html", "./a.svg"}, 2,
+         "one would be lost"},
+        {"compare's --svg onto its second file",
+         {"compare", "Oarlume.ini", "link.ini", "--svg", "Oarlume.ini"}, 2, "would destroy it"},
+        {"an output nowhere keeps the others' old files",
+         {"ride", "--scenario", "forward", "--seconds", "1", "--svg", "old.svg", "--csv", dead},
+         1, "cannot write the CSV file"},
+        {"a byte-order mark", {"ride", "--scenario", "bom.txt", "--seconds", "4"}, 0, "Summary"},
+        {"events after the end", {"ride", "--scenario", "late.txt"}, 0,
+         "late.txt:3: the event at 9 s comes after the ride's end"},
+        {"a board no boat has", {"ride", "--scenario", "hash.txt"}, 0,
+         "'0x12345678' is none of the three boat models"},
+    };
+    std::printf("%-44s %6s %10s %8s\n", "case", "exit", "peak KiB", "seconds");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, std::string> before = inputs();
+        Outcome outcome = runSim(c.args, folder);
+        std::printf("%-44s %6d %10ld %8.3f\n", c.name, outcome.status, outcome.peakKiB,
+                    outcome.seconds);
+        ASSERT_TRUE(outcome.exited) << "killed by signal " << -outcome.status << ":\n"
+                                    << outcome.output;
+        EXPECT_EQ(outcome.status, c.status) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+        EXPECT_LT(outcome.output.size(), 64u << 10) << "output not bounded";
+        for (std::size_t i = 0; i < outcome.output.size(); ++i)
+            ASSERT_FALSE(rawByte(static_cast<unsigned char>(outcome.output[i])))
+                << "raw byte " << static_cast<int>(static_cast<unsigned char>(outcome.output[i]))
+                << " at " << i << " in:\n"
+                << outcome.output;
+        EXPECT_LT(outcome.peakKiB, 512L << 10) << "memory not bounded";
+        std::map<std::string, std::string> after = inputs();
+        after.erase("a.svg");
+        std::string changed;
+        for (const auto& [name, content] : after)
+            if (before.count(name) == 0 || before.at(name) != content) changed += " " + name;
+        for (const auto& [name, content] : before)
+            if (after.count(name) == 0) changed += " " + name;
+        EXPECT_EQ(changed, "") << "changed, gone or left behind";
+    }
+}
+
+}  // namespace
