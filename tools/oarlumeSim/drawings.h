@@ -1,5 +1,5 @@
-// The pictures of rides: the track seen from above and the time plot, one ride or several
-// overlaid. Takes RideResults; writes SVG.
+// The ride's pictures as SVG: the track from above and the time plot, for one ride or several
+// overlaid. Takes RideResults with their labels; writes deterministic SVG to any stream.
 #pragma once
 #include <ostream>
 #include <string>
@@ -9,13 +9,26 @@
 
 namespace oarlumeSim {
 
-// One ride in a picture, with the name its legend gives it.
+// One ride to draw and the name its legend gives it (for compare, the settings file).
 struct RunView {
     std::string label;
-    const RideResult* ride;
+    const RideResult* ride = nullptr;
 };
 
+// The track seen from above, north up, with heading ticks, time marks, each stroke's first
+// push, and an enlarged inset wherever the boat turns on the spot. One run is coloured by
+// maneuver, its legend naming the maneuvers present; several are one colour each, by label.
 void writeTrackSvg(const std::vector<RunView>& runs, const std::string& title, std::ostream& out);
+
+// Signed speed along the bow, heading and stamina over a shared time axis, under a band row
+// of maneuvers per run. Several runs overlay their lines, one colour each.
 void writePlotSvg(const std::vector<RunView>& runs, const std::string& title, std::ostream& out);
+
+// Text made safe to stand in SVG or HTML markup, as text or as an attribute's value; broken
+// UTF-8 and control characters become U+FFFD, so the SVG stays well-formed XML.
+std::string markupEscape(const std::string& text);
+
+// The colour of the run at this index in both drawings.
+const char* runColour(std::size_t index);
 
 }  // namespace oarlumeSim

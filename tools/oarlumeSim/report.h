@@ -1,5 +1,5 @@
-// What a ride shows: a table per second and a summary as text, the track as SVG, every frame
-// as CSV. Takes a RideResult; writes to any stream.
+// What a ride shows: a table per second and a summary as text, every frame as CSV (its
+// drawings are in drawings.h). Takes a RideResult; writes to any stream.
 #pragma once
 #include <ostream>
 #include <string>
@@ -16,9 +16,6 @@ void printSummary(const RideResult& ride, std::ostream& out);
 
 // Per maneuver, in the order first seen, every measure of measureColumns.
 void printMeasures(const RideResult& ride, std::ostream& out);
-
-// The track seen from above, north up, coloured by maneuver, each stroke's first push marked.
-void writeSvg(const RideResult& ride, const std::string& title, std::ostream& out);
 
 // One line per frame, with a header line.
 void writeCsv(const RideResult& ride, std::ostream& out);

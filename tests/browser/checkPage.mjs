@@ -1,0 +1,140 @@
+// Opens each oarlume-sim HTML report named on the command line in Debian's headless Chromium.
+// Takes pages and --shots DIR; gives a line per page, its screenshot, and exit 1 on a fault.
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const chromiumPath = process.env.OARLUME_CHROMIUM || '/usr/bin/chromium';
+// The machine has no network: Chromium must not try to reach one on its own.
+const chromiumFlags = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run',
+];
+
+// Stops the whole check if the browser hangs: no test may outlive its bound.
+const deadline = setTimeout(() => {
+  console.error('browser check: no answer within 120 s');
+  process.exit(1);
+}, 120_000);
+deadline.unref();
+
+function parseArguments(argv) {
+  const pages = [];
+  let shots = 'build/browser';
+  for (let i = 0; i < argv.length; ++i) {
+    if (argv[i] === '--shots') shots = argv[++i];
+    else pages.push(resolve(argv[i]));
+  }
+  if (pages.length === 0) {
+    console.error('usage: node checkPage.mjs PAGE.html... [--shots DIR]');
+    process.exit(2);
+  }
+  return { pages, shots };
+}
+
+// What the page shows a reader: its tables with their rows, and both drawings with their size
+// and number of shapes.
+async function contentOf(page) {
+  return page.evaluate(() => {
+    const drawing = (selector) => {
+      const svg = document.querySelector(selector);
+      if (!svg) return null;
+      const box = svg.getBoundingClientRect();
+      return { width: box.width, height: box.height,
+               shapes: svg.querySelectorAll('polyline, path, rect, circle, line').length };
+    };
+    return {
+      tables: [...document.querySelectorAll('table')].map((t) => t.rows.length),
+      track: drawing('figure.track svg'),
+      plot: drawing('figure.plot svg'),
+      title: document.querySelector('h1')?.textContent ?? '',
+    };
+  });
+}
+
+// Counts the screenshot's colours in the browser itself (a canvas decodes the PNG): a blank or
+// one-colour page has few, a drawn report thousands.
+async function coloursOf(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+    }
+    const commonest = Math.max(...counts.values());
+    return { distinct: counts.size, commonestShare: commonest / (pixels.length / 4) };
+  }, png.toString('base64'));
+}
+
+// Loads one page and returns a list of faults, empty when the page is as it should be.
+async function checkPage(context, path, shots) {
+  const faults = [];
+  const url = pathToFileURL(path).href;
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') faults.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => faults.push(`page error: ${error.message}`));
+  page.on('request', (request) => {
+    if (request.url() !== url) faults.push(`fetched ${request.url()}: the page must stand alone`);
+  });
+  await page.goto(url, { waitUntil: 'load', timeout: 30_000 });
+  const content = await contentOf(page);
+  if (content.tables.length < 2 || content.tables.some((rows) => rows < 2))
+    faults.push(`tables: ${JSON.stringify(content.tables)}, wanted two or more with rows`);
+  for (const name of ['track', 'plot']) {
+    const d = content[name];
+    if (!d || d.width < 200 || d.height < 200 || d.shapes < 20)
+      faults.push(`${name} drawing missing or empty: ${JSON.stringify(d)}`);
+  }
+  mkdirSync(shots, { recursive: true });
+  const shot = join(shots, `${basename(path, '.html')}.png`);
+  const png = await page.screenshot({ fullPage: true });
+  writeFileSync(shot, png);
+  const colours = await coloursOf(page, png);
+  if (colours.distinct < 50 || colours.commonestShare > 0.97)
+    faults.push(`screenshot looks blank: ${JSON.stringify(colours)}`);
+  console.log(`${basename(path)}: "${content.title}", tables ${JSON.stringify(content.tables)}, ` +
+              `${colours.distinct} colours, screenshot ${shot}`);
+  await page.close();
+  return faults;
+}
+
+async function main() {
+  const { pages, shots } = parseArguments(process.argv.slice(2));
+  const profile = mkdtempSync(join(tmpdir(), 'oarlume-chromium-'));
+  let failed = 0;
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, args: chromiumFlags, headless: true, timeout: 60_000,
+    viewport: { width: 1200, height: 900 },
+  });
+  try {
+    for (const path of pages) {
+      const faults = await checkPage(context, path, shots);
+      for (const fault of faults) console.log(`  FAULT ${basename(path)}: ${fault}`);
+      if (faults.length > 0) ++failed;
+    }
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`browser: ${pages.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed > 0 ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.error(`browser check: ${error.stack ?? error}`);
+  process.exit(1);
+});
