@@ -7,6 +7,7 @@
 #include "tools/oarlumeSim/outputs.h"
 #include "tools/oarlumeSim/rideDocument.h"
 #include "tools/oarlumeSim/rideSetup.h"
+#include "tools/oarlumeSim/textFormat.h"
 #include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
@@ -14,13 +15,6 @@ namespace oarlumeSim {
 namespace {
 
 constexpr const char* command = "oarlume-sim compare";
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 // A, B, C... for the files, as the tables head their columns.
 std::string letter(std::size_t index) {

@@ -7,18 +7,13 @@
 #include <cstdio>
 #include <iterator>
 
+#include "tools/oarlumeSim/textFormat.h"
+
 namespace oarlumeSim {
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 // Runs after the eighth take the palette again, dashed.
 constexpr const char* runPalette[] = {"#222222", "#e41a1c", "#377eb8", "#4daf4a",
@@ -559,7 +554,6 @@ void drawMarksLegend(double x, double y, std::ostream& out) {
         y += legendLine;
     }
 }
-
 
 // ---- The time plot
 

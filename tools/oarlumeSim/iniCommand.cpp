@@ -6,18 +6,12 @@
 #include "tools/oarlumeSim/commands.h"
 #include "tools/oarlumeSim/iniInspection.h"
 #include "tools/oarlumeSim/settingUses.h"
+#include "tools/oarlumeSim/textFormat.h"
 #include "tools/oarlumeSim/userText.h"
 
 namespace oarlumeSim {
 
 namespace {
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 bool sameKey(const SettingRow& a, const SettingRow& b) {
     return std::string(a.section) == b.section && std::string(a.key) == b.key;

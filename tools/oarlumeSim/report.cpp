@@ -7,16 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/oarlumeSim/textFormat.h"
+
 namespace oarlumeSim {
 
 namespace {
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
 
 const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).name; }
 
