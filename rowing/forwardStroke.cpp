@@ -22,22 +22,12 @@ struct SteeringStroke {
     StrokeRule rule;
 };
 
-const SteeringStroke leftSteering = {
-    Side::left,
-    "INPUT_VEH_MOVE_LEFT_ONLY",
-    {"steer_left", "steer_left_cruise", "brake_right"},
-    "steer_left_cruise",
-    "steer_left",
-    steeringRule(Side::left),
-};
-
-const SteeringStroke rightSteering = {
-    Side::right,
-    "INPUT_VEH_MOVE_RIGHT_ONLY",
-    {"steer_right", "steer_right_cruise", "brake_left"},
-    "steer_right_cruise",
-    "steer_right",
-    steeringRule(Side::right),
+// In the order the controls are tested: left first.
+const SteeringStroke steeringStrokes[] = {
+    {Side::left, "INPUT_VEH_MOVE_LEFT_ONLY", {"steer_left", "steer_left_cruise", "brake_right"},
+     "steer_left_cruise", "steer_left", steeringRule(Side::left)},
+    {Side::right, "INPUT_VEH_MOVE_RIGHT_ONLY", {"steer_right", "steer_right_cruise", "brake_left"},
+     "steer_right_cruise", "steer_right", steeringRule(Side::right)},
 };
 
 bool straightStrokeEnds() {
@@ -108,8 +98,9 @@ void ForwardStroke() {
                           !controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY") &&
                           !entityAnimActive(ped, "row");
     if (straightChosen && !straightStroke()) return;
-    if (controlHeldByName("INPUT_VEH_MOVE_LEFT_ONLY"))
-        steeringStroke(leftSteering);
-    else if (controlHeldByName("INPUT_VEH_MOVE_RIGHT_ONLY"))
-        steeringStroke(rightSteering);
+    for (const SteeringStroke& stroke : steeringStrokes) {
+        if (!controlHeldByName(stroke.sideControl)) continue;
+        steeringStroke(stroke);
+        return;
+    }
 }
