@@ -62,6 +62,7 @@ std::string iniHelpText() {
            "folder): section, key, the integer found, and the value used, which is found x 0.001\n"
            "as a single-precision float (DISABLE_WRECKED_BOAT_SINKING is true for anything but 0).\n"
            "The four force keys of [MEDIUM] are read twice, for the forward and the cruise stroke.\n"
+           "Only a regular file of at most 16 MiB is read (the same for ride's and compare's).\n"
            "\n"
            "Then it warns, one line each, about what would surprise a player:\n"
            "  - the file is missing or cannot be read: every force is 0, the boat cannot move\n"

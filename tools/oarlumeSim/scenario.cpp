@@ -301,7 +301,8 @@ std::string scenarioHelpText() {
         "  at 20 gate state on|off         the ped-state gate closed (on) or open (off)\n"
         "  at 20 gate vehicle on|off       the ped-vehicle gate closed or open\n"
         "  at 30 leave                     step out of the boat\n"
-        "Times run from 0 to 3600 s. The boat models the plug-in supports: ";
+        "Times run from 0 to 3600 s; a scenario file is read up to 1 MiB, 4096 bytes a line.\n"
+        "The boat models the plug-in supports: ";
     for (std::size_t i = 0; i < std::size(simworld::supportedModels); ++i) {
         char hash[16];
         std::snprintf(hash, sizeof hash, "0x%08X", simworld::supportedModels[i]);
