@@ -152,14 +152,16 @@ TEST_F(CompareTest, RideJsonAgreesWithTheTable) {
 TEST_F(CompareTest, SpeedEventSetsTheEntrySpeedSigned) {
     fs::path scenario = folder / "backwards.txt";
     std::ofstream(scenario) << "seconds 8\nat 0.5 board\nat 4 speed -2.5\n";
-    CliRun back = cli({"ride", "--ini", shippedIni.string(), "--scenario", scenario.string(), "--json"});
+    CliRun back =
+        cli({"ride", "--ini", shippedIni.string(), "--scenario", scenario.string(), "--json"});
     ASSERT_EQ(back.status, 0) << back.err;
     const json backDocument = json::parse(back.out);
     const json& coasting = row(backDocument, "coasting");
     EXPECT_NEAR(coasting["top_speed_m_s"].get<double>(), -2.5, 1e-3);
     EXPECT_LT(coasting["mean_speed_m_s"].get<double>(), 0.0);
 
-    CliRun brake = cli({"ride", "--ini", shippedIni.string(), "--scenario", "brake-from-4", "--json"});
+    CliRun brake =
+        cli({"ride", "--ini", shippedIni.string(), "--scenario", "brake-from-4", "--json"});
     ASSERT_EQ(brake.status, 0) << brake.err;
     EXPECT_NEAR(row(json::parse(brake.out), "brake left")["entry_speed_m_s"].get<double>(), 4.0,
                 0.05);

@@ -136,8 +136,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         seconds(app, compare.seconds);
         app.add_flag("--json", compare.json);
         app.add_flag("--strict", compare.strict);
-        for (auto [option, target] :
-             {std::pair{"--svg", &compare.svg}, {"--plot", &compare.plot}, {"--html", &compare.html}})
+        for (auto [option, target] : {std::pair{"--svg", &compare.svg},
+                                      {"--plot", &compare.plot},
+                                      {"--html", &compare.html}})
             single(app, option, *target);
         helpText = compareHelpText;
         run = [&] { return compareCommand(compare, out, err); };

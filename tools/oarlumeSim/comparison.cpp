@@ -28,7 +28,8 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
             key.raw.push_back(value.raw);
             key.value.push_back(value.value);
         }
-        if (std::all_of(key.raw.begin(), key.raw.end(), [&](uint32_t r) { return r == key.raw[0]; }))
+        if (std::all_of(key.raw.begin(), key.raw.end(),
+                        [&](uint32_t r) { return r == key.raw[0]; }))
             continue;
         key.feeds = maneuversFed(row->section, row->key);
         keys.push_back(std::move(key));

@@ -42,7 +42,8 @@ void printTable(const IniInspection& inspection, std::ostream& out) {
 int iniCommand(const IniRequest& request, std::ostream& out, std::ostream&) {
     IniInspection inspection = inspectIni(request.ini);
     printTable(inspection, out);
-    for (const IniWarning& warning : inspection.warnings) out << "warning: " << warning.text << "\n";
+    for (const IniWarning& warning : inspection.warnings)
+        out << "warning: " << warning.text << "\n";
     if (!inspection.readable) return exitUsage;
     if (inspection.warnings.empty()) {
         out << "no warnings\n";
@@ -60,23 +61,26 @@ std::string iniHelpText() {
            "Shows the 25 settings exactly as the plug-in reads them from FILE (default\n"
            "./Oarlume.ini; in the game the plug-in reads Oarlume.ini from the game's working\n"
            "folder): section, key, the integer found, and the value used, which is found x 0.001\n"
-           "as a single-precision float (DISABLE_WRECKED_BOAT_SINKING is true for anything but 0).\n"
-           "The four force keys of [MEDIUM] are read twice, for the forward and the cruise stroke.\n"
+           "as a single-precision float (DISABLE_WRECKED_BOAT_SINKING is true for anything but "
+           "0).\n"
+           "The four force keys of [MEDIUM] are read twice, for the forward and the cruise "
+           "stroke.\n"
            "Only a regular file of at most 16 MiB is read (the same for ride's and compare's).\n"
            "\n"
            "Then it warns, one line each, about what would surprise a player:\n"
            "  - the file is missing or cannot be read: every force is 0, the boat cannot move\n"
            "  - a key is missing: the plug-in uses 0 for it\n"
            "  - an unknown key in one of the plug-in's sections, most likely a typo\n"
-           "  - an unknown section, a second copy of a section or of a key (only the first counts),\n"
+           "  - an unknown section, a second copy of a section or of a key (only the first "
+           "counts),\n"
            "    a line outside any section\n"
            "  - a negative value: it wraps to about 4294967 (the plug-in reads it unsigned)\n"
            "  - a value that is not a whole number: the plug-in reads only its leading digits,\n"
            "    so 1.5 is read as 1, that is 0.001\n"
            "  - every force of a stroke is 0: that stroke cannot move the boat\n"
            "  - a force above " +
-           floatText(flingingForce) +
-           " (" + std::to_string(static_cast<int>(flingingForce * 1000)) +
+           floatText(flingingForce) + " (" +
+           std::to_string(static_cast<int>(flingingForce * 1000)) +
            " in the file): one stroke flings the boat\n"
            "\n"
            "Exit status:\n"

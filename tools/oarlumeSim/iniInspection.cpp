@@ -221,7 +221,8 @@ std::string magnitude(const std::string& text) {
 void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
                 const std::string& fileName, std::vector<IniWarning>& warnings) {
     std::string where = fileName + ":" + std::to_string(entry.line) + ": [" + row.section + "] " +
-                        row.key + " = " + (entry.value.empty() ? "(nothing)" : printable(entry.value));
+                        row.key + " = " +
+                        (entry.value.empty() ? "(nothing)" : printable(entry.value));
     auto warn = [&](const std::string& what) {
         warnings.push_back({row.section, row.key, entry.line, where + what});
     };

@@ -124,7 +124,8 @@ json comparedManeuver(Maneuver maneuver, const std::vector<RiddenFile>& files) {
                 perFileDifference.push_back(json());
                 continue;
             }
-            Difference d = differenceOf(rounded(m->*column.field), rounded(reference->*column.field));
+            Difference d =
+                differenceOf(rounded(m->*column.field), rounded(reference->*column.field));
             perFileDifference.push_back(
                 {{"abs", rounded(d.absolute)},
                  {"pct", d.percent ? json(rounded(*d.percent, 2)) : json()}});

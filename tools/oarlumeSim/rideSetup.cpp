@@ -55,7 +55,8 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
         return false;
     }
     if (std::string problem = inputProblem(path, iniFileLimit); !problem.empty()) {
-        err << command << ": cannot read the ini file " << quotedText(path) << ": " << problem << "\n";
+        err << command << ": cannot read the ini file " << quotedText(path) << ": " << problem
+            << "\n";
         return false;
     }
     file.label = path;

@@ -399,7 +399,8 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
             event.kind = simworld::Event::Kind::Board;
             if (args.size() > 1) return fail("'board' takes at most one model");
             if (args.size() == 1 && !parseModel(args[0], event.model))
-                return fail(quotedText(args[0]) + " is not a model: give a hash such as 0x9FD6BA58, "
+                return fail(quotedText(args[0]) +
+                            " is not a model: give a hash such as 0x9FD6BA58, "
                             "or 'other'");
             // 'other' asks for an unsupported boat on purpose; a hash may be a slip.
             if (args.size() == 1 && args[0] != "other" && !supportedModel(event.model))
