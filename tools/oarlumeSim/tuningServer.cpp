@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -30,6 +31,9 @@ constexpr std::size_t workerCount = rideQueueBound + 8;
 // Connections waiting for a worker; past this the accepting thread serves one itself, and
 // the system's listen queue holds the rest.
 constexpr std::size_t connectionQueueBound = 64;
+// Connections the system holds until they are accepted; httplib's own 5 would turn a burst of
+// requests away unanswered.
+constexpr int listenBacklog = 256;
 
 // httplib's own pool queues without a bound; this one pushes back instead.
 class BoundedPool : public httplib::TaskQueue {
@@ -204,6 +208,11 @@ TuningServer::TuningServer(TuningSession& session)
     : session_(session), server_(std::make_unique<httplib::Server>()) {
     server_->new_task_queue = [] { return new BoundedPool(workerCount, connectionQueueBound); };
     server_->set_payload_max_length(requestBodyLimit);
+    server_->set_socket_options([this](int socket) {
+        int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        socket_ = socket;
+    });
     server_->set_keep_alive_timeout(2);
     server_->set_read_timeout(5);
     server_->set_write_timeout(5);
@@ -241,20 +250,27 @@ void TuningServer::addRoutes() {
 
 bool TuningServer::bind(int port, std::string& problem) {
     errno = 0;
-    if (port == 0) {
-        port_ = server_->bind_to_any_port(loopback);
-        if (port_ > 0) return true;
-    } else if (server_->bind_to_port(loopback, port)) {
-        port_ = port;
-        return true;
-    }
+    const bool bound = port == 0 ? (port_ = server_->bind_to_any_port(loopback)) > 0
+                                 : server_->bind_to_port(loopback, port_ = port);
+    // Listening again on a listening socket only changes its backlog.
+    if (bound && ::listen(socket_, listenBacklog) == 0) return true;
     problem = std::string("cannot listen on ") + loopback + ":" + std::to_string(port) + ": " +
               std::strerror(errno != 0 ? errno : EADDRINUSE);
     return false;
 }
 
-void TuningServer::run() { server_->listen_after_bind(); }
+void TuningServer::run() {
+    if (!stopping_) server_->listen_after_bind();
+    finished_ = true;
+}
 
-void TuningServer::stop() { server_->stop(); }
+void TuningServer::stop() {
+    stopping_ = true;
+    // httplib ignores a stop that comes before its loop runs: ask until run() has returned.
+    while (!finished_) {
+        server_->stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 }  // namespace oarlumeSim

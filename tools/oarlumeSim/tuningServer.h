@@ -1,6 +1,7 @@
 // The tuning page's HTTP server on 127.0.0.1 (cpp-httplib): the page's own assets, the JSON API
 // over a TuningSession, JSON errors. Takes a session and a port; gives a server to run and stop.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
 
     // Serves until stop() is called from another thread (or a signal handler's thread).
     void run();
+    // Returns once run() has: call it only where run() runs or is about to.
     void stop();
 
 private:
@@ -37,6 +39,8 @@ private:
     TuningSession& session_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    int socket_ = -1;  // the listening socket, as httplib made it
+    std::atomic<bool> stopping_{false}, finished_{false};
 };
 
 }  // namespace oarlumeSim
