@@ -343,7 +343,15 @@ async function draw(answer) {
   await painted();
 }
 
+// Whether every field holds a value the file can take; if not, the tuner is told which.
+function allValid() {
+  const bad = [...page.rows.entries()].filter(([, r]) => r.number.classList.contains('invalid'));
+  if (bad.length > 0) status(`fix ${bad.map(([id]) => id.split(' ')[1]).join(', ')} first`);
+  return bad.length === 0;
+}
+
 async function save() {
+  if (!allValid()) return;
   status('saving…');
   try {
     const answer = await (await api('/api/save', { changes: changes() })).json();
@@ -368,6 +376,7 @@ async function reload() {
 }
 
 async function download() {
+  if (!allValid()) return;
   try {
     const blob = await (await api('/api/ini', { changes: changes() })).blob();
     const link = element('a');
