@@ -44,7 +44,7 @@ async function changeAndCompare(page, folder) {
 
 async function saveAndCheck(page, ini, original, downloaded) {
   await page.click('#save');
-  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('saved'));
+  await page.waitForFunction(() => document.getElementById('saved').textContent.startsWith('saved'));
   expect(readFileSync(ini, 'utf8') === downloaded, 'the saved file is not the downloaded text');
   expect(readFileSync(`${ini}.bak`, 'utf8') === original, 'FILE.bak is not the previous file');
   const changed = await page.locator('.setting.changed').count();

@@ -155,6 +155,7 @@ function markRow(id) {
 }
 
 function setValue(id, raw) {
+  $('saved').textContent = '';
   const r = page.rows.get(id);
   r.number.value = raw;
   r.number.classList.remove('invalid');
@@ -166,6 +167,7 @@ function setValue(id, raw) {
 }
 
 function valueTyped(id, text, fromSlider) {
+  $('saved').textContent = '';
   const r = page.rows.get(id);
   const raw = /^\d+$/.test(text.trim()) ? Number(text.trim()) : NaN;
   if (!Number.isSafeInteger(raw) || raw > rawMax) {
@@ -356,8 +358,11 @@ async function save() {
   try {
     const answer = await (await api('/api/save', { changes: changes() })).json();
     takeLoaded(answer.settings);
-    status(answer.saved ? `saved ${answer.file}` + (answer.backup ? `; the previous version is ${answer.backup}` : '')
-                        : answer.message);
+    status('');
+    // Stays until the next change, while the ride redraws without the marks.
+    $('saved').textContent = answer.saved
+      ? `saved ${answer.file}` + (answer.backup ? `; the previous version is ${answer.backup}` : '')
+      : answer.message;
     schedule();
   } catch (error) {
     status('not saved');
