@@ -11,6 +11,8 @@ file(GLOB OARLUME_SIM_WINDOWS_SOURCES CONFIGURE_DEPENDS
 list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "Posix\\.cpp$")
 list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "simControlWindows\\.cpp$")
 list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "oarlumeHostWindows\\.cpp$")
+# Nor serve's HTTP server: Debian's cpp-httplib is a Linux library. serveUnavailable.cpp says so.
+list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "/(serveCommand|tuningServer|tuningSession)\\.cpp$")
 
 add_executable(oarlume-sim ${OARLUME_SIM_WINDOWS_SOURCES} ${OARLUME_CORE_SOURCES})
 # CLI11 and nlohmann-json are headers only: the Debian packages' headers serve the cross build

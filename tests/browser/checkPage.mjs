@@ -1,18 +1,9 @@
 // Opens each oarlume-sim HTML report named on the command line in Debian's headless Chromium.
 // Takes pages and --shots DIR; gives a line per page, its screenshot, and exit 1 on a fault.
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const chromiumPath = process.env.OARLUME_CHROMIUM || '/usr/bin/chromium';
-// The machine has no network: Chromium must not try to reach one on its own.
-const chromiumFlags = [
-  '--no-sandbox', '--disable-gpu', '--disable-quic',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run',
-];
+import { coloursOf, launchChromium } from './chromium.mjs';
 
 // Stops the whole check if the browser hangs: no test may outlive its bound.
 const deadline = setTimeout(() => {
@@ -55,29 +46,6 @@ async function contentOf(page) {
   });
 }
 
-// Counts the screenshot's colours in the browser itself (a canvas decodes the PNG): a blank or
-// one-colour page has few, a drawn report thousands.
-async function coloursOf(page, png) {
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    const counts = new Map();
-    for (let i = 0; i < pixels.length; i += 4) {
-      const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-      counts.set(key, (counts.get(key) ?? 0) + 1);
-    }
-    const commonest = Math.max(...counts.values());
-    return { distinct: counts.size, commonestShare: commonest / (pixels.length / 4) };
-  }, png.toString('base64'));
-}
-
 // Loads one page and returns a list of faults, empty when the page is as it should be.
 async function checkPage(context, path, shots) {
   const faults = [];
@@ -114,12 +82,9 @@ async function checkPage(context, path, shots) {
 
 async function main() {
   const { pages, shots } = parseArguments(process.argv.slice(2));
-  const profile = mkdtempSync(join(tmpdir(), 'oarlume-chromium-'));
   let failed = 0;
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, args: chromiumFlags, headless: true, timeout: 60_000,
-    viewport: { width: 1200, height: 900 },
-  });
+  const browser = await launchChromium();
+  const context = browser.context;
   try {
     for (const path of pages) {
       const faults = await checkPage(context, path, shots);
@@ -127,8 +92,7 @@ async function main() {
       if (faults.length > 0) ++failed;
     }
   } finally {
-    await context.close();
-    rmSync(profile, { recursive: true, force: true });
+    await browser.close();
   }
   console.log(`browser: ${pages.length - failed} passed, ${failed} failed`);
   process.exitCode = failed > 0 ? 1 : 0;

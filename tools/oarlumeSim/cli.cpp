@@ -30,6 +30,15 @@ std::string secondsProblem(const std::string& text) {
     return "takes a number of seconds above 0 and at most 3600, not " + quotedText(text);
 }
 
+// A port to listen on, as --port takes it.
+std::string portProblem(const std::string& text) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && end == text.c_str() + text.size() && value >= 0 && value <= 65535)
+        return "";
+    return "takes a port from 0 to 65535 (0: any free one), not " + quotedText(text);
+}
+
 // Options that take one value each: given twice is a mistake, not "the last one wins".
 CLI::Option* single(CLI::App& app, const std::string& name, std::string& value) {
     return app.add_option(name, value)
@@ -79,6 +88,7 @@ std::string mainHelpText() {
            "  ride      run the plug-in's code through a scenario in a simulated world\n"
            "  compare   ride two or more settings files through one scenario, side by side\n"
            "  ini       show the settings as the plug-in reads them, with warnings\n"
+           "  serve     a page on 127.0.0.1 to edit the settings and watch each ride change\n"
            "\n"
            "'oarlume-sim COMMAND --help' tells more about each;\n"
            "'oarlume-sim --version' prints the version of the plug-in the tools were built with.\n";
@@ -95,6 +105,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << (topic == "ride"      ? rideHelpText()
                 : topic == "compare" ? compareHelpText()
                 : topic == "ini"     ? iniHelpText()
+                : topic == "serve"   ? serveHelpText()
                                      : mainHelpText());
         return exitOk;
     }
@@ -106,6 +117,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     RideRequest ride;
     CompareRequest compare;
     IniRequest ini;
+    ServeRequest serve;
     std::string iniPositional, iniOption;
     CLI::App app{"oarlume-sim " + name};
     // On Windows CLI11 would take "/x" for an option; here it is a path.
@@ -147,6 +159,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         single(app, "--ini", iniOption);
         helpText = iniHelpText;
         run = [&] { return iniCommand(ini, out, err); };
+    } else if (name == "serve") {
+        single(app, "--ini", serve.ini);
+        single(app, "--scenario", serve.scenario);
+        app.add_option("--port", serve.port)
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+            ->check([](const std::string& text) { return portProblem(text); });
+        helpText = serveHelpText;
+        run = [&] { return serveCommand(serve, out, err); };
     } else {
         err << "oarlume-sim: unknown command " << quotedText(name) << " (see oarlume-sim --help)\n";
         return exitUsage;

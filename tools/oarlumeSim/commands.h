@@ -36,15 +36,24 @@ struct IniRequest {
     std::string ini = "Oarlume.ini";
 };
 
+struct ServeRequest {
+    std::string ini = "Oarlume.ini";  // the file to edit; missing: the shipped settings to start
+    std::string scenario = "tour";
+    int port = 8765;  // 0: any free port
+};
+
 int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err);
 int compareCommand(const CompareRequest& request, std::ostream& out, std::ostream& err);
 int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err);
+// Serves the tuning page until Ctrl-C or SIGTERM.
+int serveCommand(const ServeRequest& request, std::ostream& out, std::ostream& err);
 
 // What each command's --help prints, and the tool's own.
 std::string mainHelpText();
 std::string rideHelpText();
 std::string compareHelpText();
 std::string iniHelpText();
+std::string serveHelpText();
 
 // The ini used when --ini is not given: ./Oarlume.ini, else the one shipped in the source
 // tree; empty when neither exists.

@@ -29,25 +29,6 @@ json scenarioJson(const Scenario& scenario, double seconds) {
     return {{"name", scenario.name}, {"description", scenario.description}, {"seconds", seconds}};
 }
 
-json settingsJson(const RiddenFile& file) {
-    json rows = json::array(), warnings = json::array();
-    for (const SettingValue& value : file.ini.values)
-        rows.push_back({{"section", value.row->section},
-                        {"key", value.row->key},
-                        {"raw", value.raw},
-                        {"value", settingNumber(value.value)}});
-    for (const IniWarning& warning : file.ini.warnings) {
-        auto orNull = [](const std::string& text) { return text.empty() ? json() : json(text); };
-        warnings.push_back({{"line", warning.line > 0 ? json(warning.line) : json()},
-                            {"section", orNull(warning.section)},
-                            {"key", orNull(warning.key)},
-                            {"message", warning.text}});
-    }
-    return {{"file", file.ini.path.empty() ? json() : json(file.ini.path)},
-            {"rows", rows},
-            {"warnings", warnings}};
-}
-
 json summaryJson(const RideResult& ride) {
     if (ride.frames.empty()) return json::object();
     const FrameSample& first = ride.frames.front();
@@ -138,6 +119,25 @@ json comparedManeuver(Maneuver maneuver, const std::vector<RiddenFile>& files) {
 }
 
 }  // namespace
+
+json settingsJson(const RiddenFile& file) {
+    json rows = json::array(), warnings = json::array();
+    for (const SettingValue& value : file.ini.values)
+        rows.push_back({{"section", value.row->section},
+                        {"key", value.row->key},
+                        {"raw", value.raw},
+                        {"value", settingNumber(value.value)}});
+    for (const IniWarning& warning : file.ini.warnings) {
+        auto orNull = [](const std::string& text) { return text.empty() ? json() : json(text); };
+        warnings.push_back({{"line", warning.line > 0 ? json(warning.line) : json()},
+                            {"section", orNull(warning.section)},
+                            {"key", orNull(warning.key)},
+                            {"message", warning.text}});
+    }
+    return {{"file", file.ini.path.empty() ? json() : json(file.ini.path)},
+            {"rows", rows},
+            {"warnings", warnings}};
+}
 
 std::string documentText(const json& document) {
     return document.dump(1, ' ', false, json::error_handler_t::replace);

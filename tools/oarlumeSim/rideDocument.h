@@ -14,6 +14,9 @@ constexpr int documentSchema = 1;
 // How often the series of a ride's samples is taken, in seconds of game time.
 constexpr double seriesStepSeconds = 0.1;
 
+// A run's "settings": the file, its rows as the plug-in reads them, and its warnings.
+nlohmann::json settingsJson(const RiddenFile& file);
+
 nlohmann::json rideDocument(const Scenario& scenario, double seconds, const RiddenFile& file);
 
 // The document as printed: a byte that is not UTF-8 (a file name may hold any) is replaced,

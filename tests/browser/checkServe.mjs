@@ -1,0 +1,90 @@
+// The tuning page of oarlume-sim serve in Debian's headless Chromium, as a tuner uses it: load,
+// change a value, check the figures against `ride --json`, Download, Save. Takes the program and
+// --shots DIR; gives a line per check, a screenshot, and exit 1 on a fault.
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { coloursOf, launchChromium, startServe } from './chromium.mjs';
+
+const deadline = setTimeout(() => {
+  console.error('serve page check: no answer within 120 s');
+  process.exit(1);
+}, 120_000);
+deadline.unref();
+
+const [binary, , shots = 'build/browser'] = process.argv.slice(2);
+const source = resolve(new URL('../..', import.meta.url).pathname);
+const faults = [];
+const expect = (ok, fault) => { if (!ok) faults.push(fault); };
+
+// The page's summary as drawn: each edited figure with the exact number it came from.
+const summaryOf = (page) => page.evaluate(() => Object.fromEntries(
+  [...document.querySelectorAll('#summary td.edited')].map((td) => [td.dataset.key, Number(td.dataset.value)])));
+
+async function changeAndCompare(page, folder) {
+  const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
+  await page.fill('#field-MEDIUM-GOING_STRAIGHT_FORCE_FORWARD', '2500');
+  await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, drawn);
+  const changed = await page.locator('.setting.changed').count();
+  expect(changed === 1, `${changed} rows marked changed, wanted 1`);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  const edited = join(folder, 'downloaded.ini');
+  await download.saveAs(edited);
+  const text = readFileSync(edited, 'utf8');
+  expect(/^GOING_STRAIGHT_FORCE_FORWARD=2500$/m.test(text), 'the download lacks the new value');
+  const ridden = JSON.parse(execFileSync(binary, ['ride', '--ini', edited, '--scenario', 'tour', '--json'],
+                                         { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
+  const shown = await summaryOf(page);
+  for (const [key, value] of Object.entries(shown))
+    expect(value === ridden.summary[key], `summary ${key}: page ${value}, ride --json ${ridden.summary[key]}`);
+  expect(Object.keys(shown).length >= 8, `summary shows ${Object.keys(shown).length} figures`);
+  return text;
+}
+
+async function saveAndCheck(page, ini, original, downloaded) {
+  await page.click('#save');
+  await page.waitForFunction(() => document.getElementById('saved').textContent.startsWith('saved'));
+  expect(readFileSync(ini, 'utf8') === downloaded, 'the saved file is not the downloaded text');
+  expect(readFileSync(`${ini}.bak`, 'utf8') === original, 'FILE.bak is not the previous file');
+  const changed = await page.locator('.setting.changed').count();
+  expect(changed === 0, `${changed} rows still marked changed after Save`);
+}
+
+async function main() {
+  const folder = mkdtempSync(join(tmpdir(), 'oarlume-serve-check-'));
+  const ini = join(folder, 'Oarlume.ini');
+  copyFileSync(join(source, 'Oarlume.ini'), ini);
+  const original = readFileSync(ini, 'utf8');
+  const server = await startServe(binary, ['--ini', ini]);
+  const browser = await launchChromium({ width: 1400, height: 1000 });
+  try {
+    const page = await browser.context.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') faults.push(`console error: ${m.text()}`); });
+    page.on('pageerror', (error) => faults.push(`page error: ${error.message}`));
+    page.on('request', (r) => expect(r.url().startsWith(server.url) || r.url().startsWith('blob:'),
+                                     `fetched ${r.url()}: the page must stand alone`));
+    await page.goto(server.url, { waitUntil: 'load', timeout: 30_000 });
+    await page.waitForSelector('body[data-drawn]', { timeout: 30_000 });
+    const downloaded = await changeAndCompare(page, folder);
+    mkdirSync(shots, { recursive: true });
+    const png = await page.screenshot({ path: join(shots, 'serve.png') });
+    const colours = await coloursOf(page, png);
+    expect(colours.distinct >= 50, `screenshot looks blank: ${JSON.stringify(colours)}`);
+    await saveAndCheck(page, ini, original, downloaded);
+  } finally {
+    await browser.close();
+    const code = await server.stop();
+    expect(code === 0, `oarlume-sim serve ended with ${code} on SIGTERM`);
+    rmSync(folder, { recursive: true, force: true });
+  }
+  for (const fault of faults) console.log(`  FAULT serve page: ${fault}`);
+  console.log(`serve page: screenshot ${join(shots, 'serve.png')}; ${faults.length === 0 ? 1 : 0} passed, ` +
+              `${faults.length === 0 ? 0 : 1} failed`);
+  process.exitCode = faults.length === 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+  console.error(`serve page check: ${error.stack ?? error}`);
+  process.exit(1);
+});

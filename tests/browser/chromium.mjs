@@ -1,0 +1,71 @@
+// Debian's Chromium as every browser check and bench drives it, oarlume-sim serve started for
+// one, and a screenshot's colours. Takes nothing; gives launchChromium, startServe, coloursOf.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { chromium } from 'playwright-core';
+
+export const chromiumPath = process.env.OARLUME_CHROMIUM || '/usr/bin/chromium';
+// The machine has no network: Chromium must not try to reach one on its own.
+export const chromiumFlags = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run',
+];
+
+// A headless Chromium on a fresh profile; close() also removes the profile.
+export async function launchChromium(viewport = { width: 1200, height: 900 }) {
+  const profile = mkdtempSync(join(tmpdir(), 'oarlume-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, args: chromiumFlags, headless: true, timeout: 60_000,
+    viewport, acceptDownloads: true,
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// oarlume-sim serve on a free port with these arguments; resolves with its address (the first
+// line it prints) and a stop() that ends it. It is also ended if this process exits first.
+export function startServe(binary, args) {
+  const server = spawn(binary, ['serve', '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const stop = () => { if (server.exitCode === null) server.kill('SIGTERM'); };
+  process.on('exit', stop);
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`oarlume-sim serve exited with ${code}`)));
+    createInterface({ input: server.stdout }).once('line', (url) => {
+      const stopped = new Promise((done) => server.once('exit', (code) => done(code)));
+      resolve({ url, stop: async () => { stop(); return stopped; } });
+    });
+  });
+}
+
+// Counts the screenshot's colours in the browser itself (a canvas decodes the PNG): a blank or
+// one-colour page has few, a drawn report thousands.
+export async function coloursOf(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+    }
+    const commonest = Math.max(...counts.values());
+    return { distinct: counts.size, commonestShare: commonest / (pixels.length / 4) };
+  }, png.toString('base64'));
+}

@@ -1,0 +1,46 @@
+// The tuning page's HTTP server on 127.0.0.1 (cpp-httplib): the page's own assets, the JSON API
+// over a TuningSession, JSON errors. Takes a session and a port; gives a server to run and stop.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace oarlumeSim {
+
+class TuningSession;
+
+// The largest request body the server reads: far above any settings file a page posts.
+constexpr std::size_t requestBodyLimit = 64 * 1024;
+
+class TuningServer {
+public:
+    explicit TuningServer(TuningSession& session);
+    ~TuningServer();
+    TuningServer(const TuningServer&) = delete;
+    TuningServer& operator=(const TuningServer&) = delete;
+
+    // Listens on 127.0.0.1 only, at port (0: any free one); false with the system's reason.
+    bool bind(int port, std::string& problem);
+    int port() const { return port_; }
+
+    // Serves until stop() is called from another thread (or a signal handler's thread).
+    void run();
+    // Returns once run() has: call it only where run() runs or is about to.
+    void stop();
+
+private:
+    void addRoutes();
+
+    TuningSession& session_;
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    int socket_ = -1;  // the listening socket, as httplib made it
+    std::atomic<bool> stopping_{false}, finished_{false};
+};
+
+}  // namespace oarlumeSim
