@@ -12,8 +12,8 @@ if(NOT benchmark_FOUND)
     return()
 endif()
 
-# The plug-in's code as the shipped DLL is compiled (-O2), apart from the host build's -O1
-# copy, so the per-frame figures are those of the code the game runs.
+# The plug-in's code as the shipped DLL is compiled (-O2), a copy of its own, so the per-frame
+# figures stay those of the code the game runs whatever the host preset's flags become.
 add_library(oarlume_core_bench STATIC ${OARLUME_CORE_SOURCES})
 target_include_directories(oarlume_core_bench PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(oarlume_core_bench PRIVATE -O2)

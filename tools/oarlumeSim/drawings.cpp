@@ -206,6 +206,16 @@ void drawGrid(const View& view, std::ostream& out) {
                   view.boxX + view.boxWidth - 90.0, view.boxY + view.boxHeight - 8.0, step);
 }
 
+// "x,y " with a tenth of a pixel, as polylines take their points.
+std::string pointText(double x, double y) {
+    std::string text;
+    appendFixed(text, x, 1);
+    text += ',';
+    appendFixed(text, y, 1);
+    text += ' ';
+    return text;
+}
+
 // Frames begin to last as polyline points at least 1.5 px apart, both ends always in.
 std::string pointsOf(const std::vector<FrameSample>& frames, std::size_t begin, std::size_t last,
                      const View& view) {
@@ -214,7 +224,7 @@ std::string pointsOf(const std::vector<FrameSample>& frames, std::size_t begin, 
     for (std::size_t i = begin; i <= last; ++i) {
         double x = view.px(frames[i].x), y = view.py(frames[i].y);
         if (i != begin && i != last && std::hypot(x - lastX, y - lastY) < 1.5) continue;
-        points += format("%.1f,%.1f ", x, y);
+        points += pointText(x, y);
         lastX = x, lastY = y;
     }
     return points;
@@ -658,9 +668,11 @@ void drawPanelLine(const RideResult& ride, const PanelRow& row, const PanelScale
             points += held, held.clear();
             flush();
         }
-        std::string point = format("%.1f,%.1f ", time.x(ride.frames[i].seconds), scale.y(v));
-        bool level = !points.empty() && format("%.1f", scale.y(v)) ==
-                                            format("%.1f", scale.y(previous));
+        std::string point = pointText(time.x(ride.frames[i].seconds), scale.y(v));
+        std::string height, previousHeight;
+        appendFixed(height, scale.y(v), 1);
+        appendFixed(previousHeight, scale.y(previous), 1);
+        bool level = !points.empty() && height == previousHeight;
         if (level) {
             held = point;
         } else {

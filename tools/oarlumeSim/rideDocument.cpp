@@ -75,14 +75,15 @@ json seriesJson(const RideResult& ride) {
             {"stamina", stamina},          {"maneuver", maneuver}};
 }
 
-json runJson(const RiddenFile& file) {
+json runJson(const RiddenFile& file, bool withSeries) {
     json maneuvers = json::array();
     for (const ManeuverMeasures& m : file.ride.maneuvers) maneuvers.push_back(measuresJson(m));
-    return {{"file", file.label},
-            {"settings", settingsJson(file)},
-            {"summary", summaryJson(file.ride)},
-            {"maneuvers", maneuvers},
-            {"series", seriesJson(file.ride)}};
+    json run = {{"file", file.label},
+                {"settings", settingsJson(file)},
+                {"summary", summaryJson(file.ride)},
+                {"maneuvers", maneuvers}};
+    if (withSeries) run["series"] = seriesJson(file.ride);
+    return run;
 }
 
 json header(const char* kind, const Scenario& scenario, double seconds) {
@@ -145,18 +146,18 @@ std::string documentText(const json& document) {
 
 json rideDocument(const Scenario& scenario, double seconds, const RiddenFile& file) {
     json document = header("ride", scenario, seconds);
-    document.update(runJson(file));
+    document.update(runJson(file, true));
     return document;
 }
 
 json compareDocument(const Scenario& scenario, double seconds,
-                     const std::vector<RiddenFile>& files) {
+                     const std::vector<RiddenFile>& files, bool withSeries) {
     json document = header("compare", scenario, seconds);
     json labels = json::array(), runs = json::array(), keys = json::array(),
          maneuvers = json::array();
     for (const RiddenFile& file : files) {
         labels.push_back(file.label);
-        runs.push_back(runJson(file));
+        runs.push_back(runJson(file, withSeries));
     }
     for (const KeyDifference& key : differingKeys(files)) {
         json values = json::array();

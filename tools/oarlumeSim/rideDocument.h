@@ -23,7 +23,8 @@ nlohmann::json rideDocument(const Scenario& scenario, double seconds, const Ridd
 // not a failure.
 std::string documentText(const nlohmann::json& document);
 
+// withSeries false leaves out the runs' series, which a caller that draws them has no use for.
 nlohmann::json compareDocument(const Scenario& scenario, double seconds,
-                               const std::vector<RiddenFile>& files);
+                               const std::vector<RiddenFile>& files, bool withSeries = true);
 
 }  // namespace oarlumeSim

@@ -271,8 +271,7 @@ json TuningSession::preview(const json& request) {
     files[0].label = "as loaded";
     files[1].label = "edited";
     const double seconds = scenarioLength(scenario);
-    json document = compareDocument(scenario, seconds, files);
-    for (json& run : document["runs"]) run.erase("series");  // the drawings show it
+    json document = compareDocument(scenario, seconds, files, false);  // the drawings show it
     std::ostringstream track, plot;
     std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
     writeTrackSvg(runs, "oarlume-sim serve: " + scenario.name, track);

@@ -2,10 +2,10 @@
 // POST /api/preview and draws the answer; Save and Download. Every user's text goes in as text.
 'use strict';
 
-// How long the page waits for typing to pause before it rides: short, so one change redraws
-// at once; a burst of keys or a dragged slider meanwhile waits for the ride in flight and then
-// rides once, with the latest values.
-const debounceMs = 20;
+// Changes are debounced by the ride itself rather than by a fixed pause: the first change rides
+// at once (after the events of the same moment, so one drag step is one ride), and whatever
+// changes while a ride is in flight is gathered into one more ride, with the latest values.
+const debounceMs = 0;
 const rawMax = 4294967295;  // what the plug-in's reader can give back
 
 const page = {
@@ -188,6 +188,10 @@ function valueTyped(id, text, fromSlider) {
 
 function schedule() {
   page.changedAt = performance.now();
+  if (page.riding) {
+    page.again = true;
+    return;
+  }
   clearTimeout(page.timer);
   page.timer = setTimeout(refresh, debounceMs);
 }
