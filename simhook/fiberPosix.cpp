@@ -35,13 +35,17 @@ struct Fiber {
 
 namespace {
 
-Fiber ownFiber;
-Fiber* running = &ownFiber;
+// Per thread: the tuning page rides on whichever pool thread takes the request.
+thread_local Fiber ownFiber;
+thread_local Fiber* running = nullptr;  // null until the first switch: the thread's own
+
+Fiber* runningFiber() { return running != nullptr ? running : &ownFiber; }
 
 #ifdef SIM_FIBER_ASAN
-// The thread's own stack, learnt at the first switch away from it.
-const void* ownStackBottom = nullptr;
-std::size_t ownStackSize = 0;
+// The thread's own stack, learnt at the first switch away from it; another thread's would
+// leave ASan unpoisoning the wrong stack at every throw.
+thread_local const void* ownStackBottom = nullptr;
+thread_local std::size_t ownStackSize = 0;
 #endif
 
 [[noreturn]] void fail(const char* what) {
@@ -109,7 +113,7 @@ void destroy(Fiber* fiber) {
 }
 
 void switchTo(Fiber* to) {
-    Fiber* from = running;
+    Fiber* from = runningFiber();
     if (to == from) return;
     running = to;
     void* fakeStack = nullptr;

@@ -20,8 +20,11 @@ struct Fiber {
 
 namespace {
 
-Fiber ownFiber;
-Fiber* running = &ownFiber;
+// Per thread, as a thread is converted to a fiber on its own.
+thread_local Fiber ownFiber;
+thread_local Fiber* running = nullptr;  // null until the first switch: the thread's own
+
+Fiber* runningFiber() { return running != nullptr ? running : &ownFiber; }
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "simhook: %s\n", what);
@@ -70,7 +73,7 @@ void destroy(Fiber* fiber) {
 
 void switchTo(Fiber* to) {
     enterThread();
-    if (to == running) return;
+    if (to == runningFiber()) return;
     running = to;
     SwitchToFiber(to->handle);
 }
