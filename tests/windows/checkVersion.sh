@@ -18,8 +18,10 @@ if ! grep -Eq '^[[:space:]]*[0-9]+[[:space:]]+\.rsrc[[:space:]]' <<<"$headers"; 
     exit 1
 fi
 # objdump -p prints the resource tree indented by level; a type entry (three blanks in) with
-# ID 0x10 is RT_VERSION.
-"$objdump" -p "$dll" | grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' ||
+# ID 0x10 is RT_VERSION. Read whole first: grep -q stopping early would break objdump's pipe,
+# which pipefail reports as a failure.
+privateHeaders=$("$objdump" -p "$dll")
+grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' <<<"$privateHeaders" ||
     fail "no VERSION entry in the resource directory"
 
 # A VERSIONINFO string table holds each name followed by its value, both UTF-16LE.
