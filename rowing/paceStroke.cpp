@@ -36,9 +36,8 @@ constexpr Pace fastPace = {
         {fastClips[straight], nullptr, Side::right,
          {Paddles::paddle2, Paddles::bothPaddles, false, false}},
         {fastClips[left], "INPUT_VEH_MOVE_LEFT_ONLY", Side::left, steeringRule(Side::left)},
-        // The steering rule, with the fixed forward push first.
         {fastClips[right], "INPUT_VEH_MOVE_RIGHT_ONLY", Side::right,
-         {Paddles::paddle1, Paddles::paddle1, true, true}},
+         leadingPush(steeringRule(Side::right))},
     },
     &RowingSettings::veryFastStraightForce,
     &RowingSettings::veryFastTurnForwardForce,

@@ -64,6 +64,12 @@ constexpr StrokeRule steeringRule(Side side) {
     return {paddle, paddle, true, false};
 }
 
+// A rule with the fixed forward push before its own (the fast right turn's).
+constexpr StrokeRule leadingPush(StrokeRule rule) {
+    rule.leadPush = true;
+    return rule;
+}
+
 // The forces of one stroke, read from the settings as it begins, left side forces negated.
 struct StrokeForces {
     float side;
