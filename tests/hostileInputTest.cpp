@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -199,6 +200,37 @@ TEST_F(HostileInput, EndsAtOnceWithItsStatusABoundedEscapedMessageAndInputsIntac
             if (after.count(name) == 0) changed += " " + name;
         EXPECT_EQ(changed, "") << "changed, gone or left behind";
     }
+}
+
+// An output that is a pipe is written into, not replaced by a file; one reached by a link
+// leaves the link in place and fills the file it names.
+TEST_F(HostileInput, OutputsThroughPipesAndLinksLeaveThemWhatTheyAre) {
+    // Both ends held here, so the tool's open does not wait for a reader; room for the whole CSV.
+    int pipe = ::open((folder / "fifo").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    fcntl(pipe, F_SETPIPE_SZ, 1 << 20);
+    write("out.csv", "an earlier table\n");
+    fs::create_symlink("out.csv", folder / "table.csv");
+    const std::vector<std::string> ride = {"ride", "--scenario", "forward", "--seconds", "1"};
+    for (const char* output : {"fifo", "table.csv"}) {
+        SCOPED_TRACE(output);
+        std::vector<std::string> args = ride;
+        args.insert(args.end(), {"--csv", output});
+        Outcome outcome = runSim(args, folder);
+        ASSERT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+    }
+    struct stat fifo{};
+    ASSERT_EQ(lstat((folder / "fifo").c_str(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode)) << "the FIFO was replaced";
+    std::string piped(1 << 20, '\0');
+    ssize_t got = ::read(pipe, piped.data(), piped.size());
+    ::close(pipe);
+    piped.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    const std::string table = slurp(folder / "out.csv");
+    EXPECT_TRUE(fs::is_symlink(folder / "table.csv")) << "the link was replaced";
+    EXPECT_EQ(table.rfind("frame,time_s,", 0), 0u) << table.substr(0, 80);
+    EXPECT_EQ(piped, table) << "the same ride into the pipe and through the link";
 }
 
 }  // namespace

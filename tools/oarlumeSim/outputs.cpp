@@ -33,7 +33,7 @@ OutputFiles::~OutputFiles() {
     std::error_code ignored;
     for (File& file : files_) {
         file.stream.reset();
-        fs::remove(file.partial, ignored);
+        if (!file.partial.empty()) fs::remove(file.partial, ignored);
     }
 }
 
@@ -45,14 +45,25 @@ void OutputFiles::fail(const File& file, const std::string& why) {
 
 std::ostream* OutputFiles::open(const std::string& path, const char* what) {
     if (path.empty()) return nullptr;
-    File file{path, partialName(path), what, nullptr};
+    File file{path, path, "", what, nullptr};
     std::error_code error;
-    if (fs::is_directory(path, error)) {
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) {
         fail(file, std::strerror(EISDIR));
         return nullptr;
     }
+    // A pipe or a device (a FIFO, /dev/null, /dev/stdout on a terminal) is written where it is:
+    // renaming onto it would put a plain file in its place. A link to a file is followed, so
+    // the link stays and the file it names gets the output.
+    if (fs::is_regular_file(status)) {
+        if (fs::path real = fs::canonical(path, error); !error) file.place = real.string();
+        file.partial = partialName(file.place);
+    } else if (!fs::exists(status)) {
+        file.partial = partialName(path);
+    }
     errno = 0;
-    file.stream = std::make_unique<std::ofstream>(file.partial, std::ios::binary | std::ios::trunc);
+    const std::string& written = file.partial.empty() ? file.place : file.partial;
+    file.stream = std::make_unique<std::ofstream>(written, std::ios::binary | std::ios::trunc);
     if (!*file.stream) {
         fail(file, std::strerror(errno != 0 ? errno : EACCES));
         return nullptr;
@@ -65,11 +76,13 @@ bool OutputFiles::close() {
     std::error_code error;
     for (File& file : files_) {
         file.stream->close();
-        if (file.stream->fail())
+        if (file.stream->fail()) {
             fail(file, std::strerror(EIO));
-        else if (fs::rename(file.partial, file.path, error); error)
-            fail(file, error.message());
-        fs::remove(file.partial, error);
+        } else if (!file.partial.empty()) {
+            fs::rename(file.partial, file.place, error);
+            if (error) fail(file, error.message());
+        }
+        if (!file.partial.empty()) fs::remove(file.partial, error);
     }
     files_.clear();
     return ok_;

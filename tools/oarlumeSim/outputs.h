@@ -1,6 +1,6 @@
 // The files a command writes: each written to a file of its own beside its place, opened before
 // the ride so a bad path fails at once, and renamed into place only once it is whole, so a
-// failure never leaves half a file over a good one.
+// failure never leaves half a file over a good one. Pipes and devices are written in place.
 #pragma once
 #include <fstream>
 #include <memory>
@@ -29,8 +29,9 @@ public:
 
 private:
     struct File {
-        std::string path;
-        std::string partial;  // where it is written until it is whole
+        std::string path;     // as the user gave it, for messages
+        std::string place;    // the file it becomes: path with its links followed
+        std::string partial;  // where it is written until it is whole; empty: written in place
         const char* what;
         std::unique_ptr<std::ofstream> stream;
     };
