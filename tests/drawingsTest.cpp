@@ -231,6 +231,14 @@ TEST(TrackSvg, SeveralRidesShareTheInsets) {
     EXPECT_EQ(count(svg, "<clipPath"), 5);
     EXPECT_EQ(count(svg, ">spinner.ini: "), 4);
     EXPECT_EQ(count(svg, ">turner.ini: "), 1);
+
+    // More rides than insets: the first rides have one each, lettered A to H and no further.
+    std::vector<RunView> many;
+    for (int run = 0; run < 12; ++run) many.push_back({"turner.ini", &turner});
+    svg = track(many);
+    EXPECT_EQ(count(svg, "<clipPath"), 8);
+    EXPECT_TRUE(has(svg, "id=\"insetH\""));
+    EXPECT_FALSE(has(svg, "id=\"insetI\""));
 }
 
 // ---- The plot

@@ -331,6 +331,7 @@ void drawStartAndEnd(const RideResult& ride, const Paint& paint, const View& vie
 constexpr double spotPixels = 14.0;
 constexpr double spotTurnDegrees = 45.0;
 constexpr std::size_t mostInsets = 8;
+constexpr double spotWindowSeconds = 30.0;
 
 struct SpotTurn {
     std::size_t run;
@@ -366,7 +367,8 @@ std::vector<SpotTurn> joinContinued(const std::vector<FrameSample>& frames,
 }
 
 // Stretches of at least spotTurnDegrees of turn within radius metres of where they began,
-// found on samples 0.1 s apart.
+// found on samples 0.1 s apart. A window spans at most spotWindowSeconds, so a boat lying still
+// costs time in proportion to the ride, not its square; a longer turn is joined from pieces.
 std::vector<SpotTurn> spotTurnsOf(const RideResult& ride, std::size_t run, double radius) {
     const std::vector<FrameSample>& frames = ride.frames;
     std::vector<std::size_t> samples = everyStep(frames, 0.1);
@@ -376,6 +378,7 @@ std::vector<SpotTurn> spotTurnsOf(const RideResult& ride, std::size_t run, doubl
         double turn = 0.0, most = 0.0;
         std::size_t j = i, mostAt = i;
         while (j + 1 < samples.size() && frames[samples[j + 1]].seated &&
+               frames[samples[j + 1]].seconds - from.seconds <= spotWindowSeconds &&
                std::hypot(frames[samples[j + 1]].x - from.x, frames[samples[j + 1]].y - from.y) <=
                    radius) {
             turn += wrapDegrees(frames[samples[j + 1]].headingDegrees -
@@ -396,12 +399,13 @@ std::vector<SpotTurn> spotTurnsOf(const RideResult& ride, std::size_t run, doubl
 }
 
 // The turns on the spot of every run in run and time order; when there are too many, each run
-// keeps its largest ones and an equal share of the insets, so no ride crowds out another.
+// keeps its largest ones and an equal share of the insets, so no ride crowds out another. With
+// more runs than insets, the first runs have one each.
 std::vector<SpotTurn> spotTurns(const std::vector<RunView>& runs, const View& map) {
-    const std::size_t share = 
+    const std::size_t share =
         std::max<std::size_t>(1, mostInsets / std::max<std::size_t>(1, runs.size()));
     std::vector<SpotTurn> spots;
-    for (std::size_t run = 0; run < runs.size(); ++run) {
+    for (std::size_t run = 0; run < runs.size() && spots.size() < mostInsets; ++run) {
         std::vector<SpotTurn> own = spotTurnsOf(*runs[run].ride, run, spotPixels / map.scale);
         if (own.size() > share) {
             std::stable_sort(own.begin(), own.end(), [](const SpotTurn& a, const SpotTurn& b) {
