@@ -104,8 +104,8 @@ function keyRow(section, entry) {
   const warnings = element('ul', 'warnings');
   row.append(warnings);
   page.rows.set(id, { row, number, slider, used, was, undo, warnings, isSwitch: entry.switch });
-  number.addEventListener('input', () => valueTyped(id, number.value));
-  slider.addEventListener('input', () => valueTyped(id, slider.value, true));
+  number.addEventListener('input', () => valueTyped(id, number));
+  slider.addEventListener('input', () => valueTyped(id, slider));
   undo.addEventListener('click', () => setValue(id, page.loaded.get(id)));
   return row;
 }
@@ -128,8 +128,9 @@ function buildForm(settings) {
   }
 }
 
-// The form's values become the file as loaded (at start, after Save or Reload); edits that
-// still differ from it stay.
+// The form's values become the file as loaded (at start, after Save or Reload). A value the
+// tuner changed stays; one left as it was loaded follows the file, or the next Save would
+// write the old value back over someone else's edit.
 function takeLoaded(settings) {
   page.settings = settings;
   $('file-name').textContent = settings.file;
@@ -137,9 +138,12 @@ function takeLoaded(settings) {
   for (const section of settings.sections)
     for (const entry of section.keys) {
       const id = keyId(section.section, entry.key);
+      const before = page.loaded.get(id);
       page.loaded.set(id, entry.raw);
-      if (!page.edited.has(id)) page.edited.set(id, entry.raw);
-      markRow(id);
+      const untouched = !page.edited.has(id) || page.edited.get(id) === before;
+      const typing = page.rows.get(id).number.classList.contains('invalid');
+      if (untouched && !typing) showValue(id, entry.raw);
+      else markRow(id);
     }
   showWarnings(settings.settings.warnings);
 }
@@ -154,35 +158,35 @@ function markRow(id) {
   r.used.textContent = Number.isInteger(raw) ? usedText(raw, r.isSwitch) : '';
 }
 
-function setValue(id, raw) {
-  $('saved').textContent = '';
+// Puts raw in the row's fields as the form's value; the field the tuner is typing in keeps
+// the text as typed.
+function showValue(id, raw, typedIn) {
   const r = page.rows.get(id);
-  r.number.value = raw;
   r.number.classList.remove('invalid');
+  if (typedIn !== r.number) r.number.value = raw;
   if (raw > Number(r.slider.max)) r.slider.max = sliderMax(raw, r.isSwitch);
-  r.slider.value = raw;
+  if (typedIn !== r.slider) r.slider.value = raw;
   page.edited.set(id, raw);
   markRow(id);
+}
+
+function setValue(id, raw) {
+  $('saved').textContent = '';
+  showValue(id, raw);
   schedule();
 }
 
-function valueTyped(id, text, fromSlider) {
+function valueTyped(id, field) {
   $('saved').textContent = '';
   const r = page.rows.get(id);
-  const raw = /^\d+$/.test(text.trim()) ? Number(text.trim()) : NaN;
+  const text = field.value.trim();
+  const raw = /^\d+$/.test(text) ? Number(text) : NaN;
   if (!Number.isSafeInteger(raw) || raw > rawMax) {
     r.number.classList.add('invalid');
     r.used.textContent = 'a whole number from 0 to 4294967295';
     return;
   }
-  r.number.classList.remove('invalid');
-  if (fromSlider) r.number.value = raw;
-  else {
-    if (raw > Number(r.slider.max)) r.slider.max = sliderMax(raw, r.isSwitch);
-    r.slider.value = raw;
-  }
-  page.edited.set(id, raw);
-  markRow(id);
+  showValue(id, raw, field);
   schedule();
 }
 
