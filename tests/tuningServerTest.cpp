@@ -128,11 +128,14 @@ TEST_F(TuningServerTest, answersEachMistakeWithItsStatusAndAJsonMessage) {
             EXPECT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << result->body;
         }
     }
-    // A page of another site that points its own name at 127.0.0.1.
-    httplib::Client http = client();
-    httplib::Result foreign = http.Get("/api/settings", {{"Host", "example.com"}});
-    ASSERT_TRUE(foreign);
-    EXPECT_EQ(foreign->status, 403);
+    // A page of another site that points its own name at 127.0.0.1, whatever its name says.
+    const std::string ours = ":" + std::to_string(server->port());
+    for (const std::string& host : {std::string("example.com"), "JSON.evil" + ours}) {
+        httplib::Client http = client();
+        httplib::Result foreign = http.Get("/api/settings", {{"Host", host}});
+        ASSERT_TRUE(foreign) << host;
+        EXPECT_EQ(foreign->status, 403) << host << ": " << foreign->body;
+    }
 }
 
 // The same scenario and settings through POST /api/ride and through `ride --json`.

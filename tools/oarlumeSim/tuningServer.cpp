@@ -131,21 +131,27 @@ const std::vector<Route>& routes() {
     return table;
 }
 
+// What screening refuses a request with; status 0 lets it through.
+struct Refusal {
+    int status = 0;
+    std::string message;
+};
+
 // Whether the request was meant for this server: a page of another site that points a name
 // at 127.0.0.1 sends its own name as Host, and cannot send JSON without asking first.
-std::string foreignProblem(const httplib::Request& request, int port) {
+Refusal foreignProblem(const httplib::Request& request, int port) {
     const std::string host = request.get_header_value("Host");
     const std::string suffix = ":" + std::to_string(port);
     if (host != loopback + suffix && host != "localhost" + suffix)
-        return "this server answers only to 127.0.0.1" + suffix + ", not " + quotedText(host);
+        return {403, "this server answers only to 127.0.0.1" + suffix + ", not " + quotedText(host)};
     if (request.method == "POST" &&
         request.get_header_value("Content-Type").rfind("application/json", 0) != 0)
-        return "the body must be JSON, sent as application/json";
-    return "";
+        return {415, "the body must be JSON, sent as application/json"};
+    return {};
 }
 
 // 404 for a path not in the table, 405 for a method the path does not take, 403 for a request
-// from elsewhere; handled here before any body is read.
+// from elsewhere, 415 for a body that is not JSON; handled here before any body is read.
 httplib::Server::HandlerResponse screen(const httplib::Request& request,
                                         httplib::Response& response, int port) {
     std::string allowed;
@@ -162,8 +168,8 @@ httplib::Server::HandlerResponse screen(const httplib::Request& request,
                                      quotedText(request.method));
         return httplib::Server::HandlerResponse::Handled;
     }
-    if (std::string problem = foreignProblem(request, port); !problem.empty()) {
-        sendError(response, problem.find("JSON") != std::string::npos ? 415 : 403, problem);
+    if (Refusal refusal = foreignProblem(request, port); refusal.status != 0) {
+        sendError(response, refusal.status, refusal.message);
         return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
