@@ -53,19 +53,22 @@ protected:
         ini = folder / "Oarlume.ini";
     }
     void TearDown() override {
-        if (server) {
-            server->stop();
-            runner.join();
-        }
+        // A failed start may leave a server that never ran, and no thread.
+        if (server) server->stop();
+        if (runner.joinable()) runner.join();
         fs::remove_all(folder);
     }
 
-    void start(const std::string& scenario = "tour") {
+    void bind(const std::string& scenario = "tour") {
         session = std::make_unique<oarlumeSim::TuningSession>();
         std::string problem;
         ASSERT_TRUE(session->open({ini.string(), scenario}, problem)) << problem;
         server = std::make_unique<oarlumeSim::TuningServer>(*session);
         ASSERT_TRUE(server->bind(0, problem)) << problem;
+    }
+
+    void start(const std::string& scenario = "tour") {
+        ASSERT_NO_FATAL_FAILURE(bind(scenario));
         runner = std::thread([this] { server->run(); });
     }
 
@@ -136,6 +139,13 @@ TEST_F(TuningServerTest, answersEachMistakeWithItsStatusAndAJsonMessage) {
         ASSERT_TRUE(foreign) << host;
         EXPECT_EQ(foreign->status, 403) << host << ": " << foreign->body;
     }
+}
+
+// Ctrl-C while the server starts: stop() before run() returns, and run() after it serves nothing.
+TEST_F(TuningServerTest, aServerStoppedBeforeItRunsReturnsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(bind());
+    server->stop();
+    server->run();
 }
 
 // The same scenario and settings through POST /api/ride and through `ride --json`.

@@ -266,14 +266,17 @@ bool TuningServer::bind(int port, std::string& problem) {
 }
 
 void TuningServer::run() {
+    started_ = true;
     if (!stopping_) server_->listen_after_bind();
     finished_ = true;
 }
 
 void TuningServer::stop() {
     stopping_ = true;
-    // httplib ignores a stop that comes before its loop runs: ask until run() has returned.
-    while (!finished_) {
+    // httplib ignores a stop that comes before its loop runs: ask until run() has returned. A
+    // run() not begun yet sees stopping_ and serves nothing (both flags are sequentially
+    // consistent, so one side always sees the other's).
+    while (started_ && !finished_) {
         server_->stop();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -30,7 +30,7 @@ public:
 
     // Serves until stop() is called from another thread (or a signal handler's thread).
     void run();
-    // Returns once run() has: call it only where run() runs or is about to.
+    // Returns once run() has, or at once if run() has not begun: a later run() returns at once.
     void stop();
 
 private:
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     int socket_ = -1;  // the listening socket, as httplib made it
-    std::atomic<bool> stopping_{false}, finished_{false};
+    std::atomic<bool> stopping_{false}, started_{false}, finished_{false};
 };
 
 }  // namespace oarlumeSim
