@@ -189,6 +189,8 @@ TEST_F(TuningServerTest, twoHundredRidesAtOnceAreRiddenOrRefused) {
     EXPECT_EQ(other.load(), 0);
     EXPECT_EQ(ridden + refused, requests);
     EXPECT_GE(ridden.load(), 1);
+    // More rides arrive at once than may wait: the queue's bound turns some away.
+    EXPECT_GE(refused.load(), 1);
     httplib::Result after = client().Get("/api/settings");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 200);
