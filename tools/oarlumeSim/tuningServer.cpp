@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -26,6 +27,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* loopback = "127.0.0.1";
+// The largest request body the server reads: far above any settings file a page posts.
+constexpr std::size_t requestBodyLimit = 64 * 1024;
 // Workers: more than the rides that may queue, so the page and the settings still get one.
 constexpr std::size_t workerCount = rideQueueBound + 8;
 // Connections waiting for a worker; past this the accepting thread serves one itself, and

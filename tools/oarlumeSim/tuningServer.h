@@ -2,7 +2,6 @@
 // over a TuningSession, JSON errors. Takes a session and a port; gives a server to run and stop.
 #pragma once
 #include <atomic>
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,9 +12,6 @@ class Server;
 namespace oarlumeSim {
 
 class TuningSession;
-
-// The largest request body the server reads: far above any settings file a page posts.
-constexpr std::size_t requestBodyLimit = 64 * 1024;
 
 class TuningServer {
 public:

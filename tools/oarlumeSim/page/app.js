@@ -7,6 +7,7 @@
 // changes while a ride is in flight is gathered into one more ride, with the latest values.
 const debounceMs = 0;
 const rawMax = 4294967295;  // what the plug-in's reader can give back
+const timingsKept = 200;    // bench/serveRedraw.mjs reads at most 41
 
 const page = {
   settings: null,          // GET /api/settings
@@ -14,12 +15,12 @@ const page = {
   edited: new Map(),       // "SECTION KEY" -> raw, as the form holds it
   rows: new Map(),         // "SECTION KEY" -> the row's elements
   sectionWarnings: new Map(),
-  requested: 0,            // sequence number of the latest preview asked for
-  drawn: 0,                // and of the one on screen: an older answer never replaces it
+  drawn: 0,                // previews drawn so far, as body's data-drawn for the checks to wait on
   timer: 0,
   riding: false,           // a preview is in flight
   again: false,            // and the form changed since it was asked for
-  timings: [],             // per drawn preview, when its change, request, answer, drawing were
+  timings: [],             // per drawn preview, when its change, request, answer, drawing were;
+                           // the latest timingsKept only, for a page left open all day
   changedAt: 0,
 };
 window.oarlumeTimings = page.timings;
@@ -206,7 +207,6 @@ async function refresh() {
     return;
   }
   page.riding = true;
-  const seq = ++page.requested;
   const changedAt = page.changedAt;
   status('riding…');
   try {
@@ -214,14 +214,13 @@ async function refresh() {
     const response = await api('/api/preview', { changes: changes(), scenario: $('scenario').value });
     const answer = await response.json();
     const answeredAt = performance.now();
-    if (seq <= page.drawn) return;  // a newer answer is on screen already
-    page.drawn = seq;
     await draw(answer);
     page.timings.push({ changedAt, askedAt, answeredAt, drawnAt: performance.now() });
-    document.body.dataset.drawn = String(seq);
-    if (seq === page.requested) status(`${changes().length} changed`);
+    if (page.timings.length > timingsKept) page.timings.shift();
+    document.body.dataset.drawn = String(++page.drawn);
+    status(`${changes().length} changed`);
   } catch (error) {
-    if (seq === page.requested) status(`not ridden: ${error.message}`);
+    status(`not ridden: ${error.message}`);
   } finally {
     page.riding = false;
     if (page.again) {
@@ -257,28 +256,23 @@ const summaryRows = [
   ['pushes', 'pushes', '', 0], ['heading_end_deg', 'heading at the end', 'deg', 1],
 ];
 
-function cell(tag, text, className) {
-  const node = element(tag, className, text);
-  return node;
-}
-
 function drawSummary(loaded, edited) {
   const table = $('summary');
   const head = element('tr');
-  head.append(cell('th', ''), cell('th', 'as loaded'), cell('th', 'edited'), cell('th', 'difference'));
+  head.append(...['', 'as loaded', 'edited', 'difference'].map((t) => element('th', null, t)));
   const rows = [head];
   for (const [key, label, unit, decimals] of summaryRows) {
     const a = loaded[key], b = edited[key];
     const tr = element('tr');
-    const value = cell('td', number(b, decimals), 'edited');
+    const value = element('td', 'edited', number(b, decimals));
     value.dataset.key = key;
     value.dataset.value = String(b);
     const difference = b - a;
-    const change = cell('td', Math.abs(difference) < 0.5 * 10 ** -decimals ? '' :
-      number(difference, decimals, true), 'difference');
+    const change = element('td', 'difference', Math.abs(difference) < 0.5 * 10 ** -decimals ? '' :
+      number(difference, decimals, true));
     tr.classList.toggle('changed', change.textContent !== '');
-    tr.append(cell('th', unit ? `${label} (${unit})` : label), cell('td', number(a, decimals)),
-              value, change);
+    tr.append(element('th', null, unit ? `${label} (${unit})` : label),
+              element('td', null, number(a, decimals)), value, change);
     rows.push(tr);
   }
   table.replaceChildren(...rows);
@@ -300,18 +294,19 @@ function drawDiffering(keys) {
 function drawManeuvers(maneuvers) {
   const measures = page.settings.measures;
   const head = element('tr');
-  head.append(cell('th', 'maneuver'));
-  for (const m of measures) head.append(cell('th', m.unit ? `${m.label} (${m.unit})` : m.label));
+  head.append(element('th', null, 'maneuver'));
+  for (const m of measures)
+    head.append(element('th', null, m.unit ? `${m.label} (${m.unit})` : m.label));
   const rows = [head];
   for (const maneuver of maneuvers) {
     const tr = element('tr');
-    const name = cell('th', maneuver.maneuver);
+    const name = element('th', null, maneuver.maneuver);
     name.style.borderLeftColor = maneuver.colour;
     tr.append(name);
     for (const m of measures) {
       const value = maneuver.values[m.key][1];
       const difference = maneuver.differences[m.key][1];
-      const td = cell('td', number(value, m.decimals, m.signed));
+      const td = element('td', null, number(value, m.decimals, m.signed));
       if (difference && Math.abs(difference.abs) >= 0.5 * 10 ** -m.decimals) {
         td.classList.add('changed');
         const pct = difference.pct === null ? '' : ` (${number(difference.pct, 1, true)}%)`;
