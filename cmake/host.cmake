@@ -1,4 +1,5 @@
-# Linux: the plug-in core as a library, the stand-in hook and its harness, the tests.
+# The Linux build. Takes the core's sources, Boost.Context and GoogleTest; gives the core as a
+# library, the stand-in hook and its harness, the tests, the host tools and the benchmarks.
 add_library(oarlume_core STATIC ${OARLUME_CORE_SOURCES})
 target_include_directories(oarlume_core PUBLIC ${CMAKE_SOURCE_DIR})
 

@@ -1,5 +1,5 @@
-# Linux tools beside the tests.
-# Takes oarlume_core; gives settings-dump, the Linux half of the ini reader comparison.
+# Linux tools beside the tests. Takes oarlume_core, the harness and the stand-in hook; gives
+# settings-dump, the simulated world, oarlume-sim with its page built in, and ride-trace.
 
 add_executable(settings-dump ${CMAKE_SOURCE_DIR}/tools/settingsDump.cpp)
 target_link_libraries(settings-dump PRIVATE oarlume_core)

@@ -53,19 +53,22 @@ protected:
         ini = folder / "Oarlume.ini";
     }
     void TearDown() override {
-        if (server) {
-            server->stop();
-            runner.join();
-        }
+        // A failed start may leave a server that never ran, and no thread.
+        if (server) server->stop();
+        if (runner.joinable()) runner.join();
         fs::remove_all(folder);
     }
 
-    void start(const std::string& scenario = "tour") {
+    void bind(const std::string& scenario = "tour") {
         session = std::make_unique<oarlumeSim::TuningSession>();
         std::string problem;
         ASSERT_TRUE(session->open({ini.string(), scenario}, problem)) << problem;
         server = std::make_unique<oarlumeSim::TuningServer>(*session);
         ASSERT_TRUE(server->bind(0, problem)) << problem;
+    }
+
+    void start(const std::string& scenario = "tour") {
+        ASSERT_NO_FATAL_FAILURE(bind(scenario));
         runner = std::thread([this] { server->run(); });
     }
 
@@ -128,11 +131,21 @@ TEST_F(TuningServerTest, answersEachMistakeWithItsStatusAndAJsonMessage) {
             EXPECT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << result->body;
         }
     }
-    // A page of another site that points its own name at 127.0.0.1.
-    httplib::Client http = client();
-    httplib::Result foreign = http.Get("/api/settings", {{"Host", "example.com"}});
-    ASSERT_TRUE(foreign);
-    EXPECT_EQ(foreign->status, 403);
+    // A page of another site that points its own name at 127.0.0.1, whatever its name says.
+    const std::string ours = ":" + std::to_string(server->port());
+    for (const std::string& host : {std::string("example.com"), "JSON.evil" + ours}) {
+        httplib::Client http = client();
+        httplib::Result foreign = http.Get("/api/settings", {{"Host", host}});
+        ASSERT_TRUE(foreign) << host;
+        EXPECT_EQ(foreign->status, 403) << host << ": " << foreign->body;
+    }
+}
+
+// Ctrl-C while the server starts: stop() before run() returns, and run() after it serves nothing.
+TEST_F(TuningServerTest, aServerStoppedBeforeItRunsReturnsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(bind());
+    server->stop();
+    server->run();
 }
 
 // The same scenario and settings through POST /api/ride and through `ride --json`.
@@ -176,6 +189,8 @@ TEST_F(TuningServerTest, twoHundredRidesAtOnceAreRiddenOrRefused) {
     EXPECT_EQ(other.load(), 0);
     EXPECT_EQ(ridden + refused, requests);
     EXPECT_GE(ridden.load(), 1);
+    // More rides arrive at once than may wait: the queue's bound turns some away.
+    EXPECT_GE(refused.load(), 1);
     httplib::Result after = client().Get("/api/settings");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 200);

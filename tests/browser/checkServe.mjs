@@ -1,6 +1,6 @@
 // The tuning page of oarlume-sim serve in Debian's headless Chromium, as a tuner uses it: load,
-// change a value, check the figures against `ride --json`, Download, Save. Takes the program and
-// --shots DIR; gives a line per check, a screenshot, and exit 1 on a fault.
+// change a value, check the figures against `ride --json`, Download, Save, Reload after a change
+// on disk. Takes the program and --shots DIR; gives a line per check, a screenshot, exit 1 on a fault.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,6 +17,8 @@ const [binary, , shots = 'build/browser'] = process.argv.slice(2);
 const source = resolve(new URL('../..', import.meta.url).pathname);
 const faults = [];
 const expect = (ok, fault) => { if (!ok) faults.push(fault); };
+// The browser's own console line for an answer a check asks for (Save's 409), not a fault.
+const expectedConsole = new Set();
 
 // The page's summary as drawn: each edited figure with the exact number it came from.
 const summaryOf = (page) => page.evaluate(() => Object.fromEntries(
@@ -51,6 +53,40 @@ async function saveAndCheck(page, ini, original, downloaded) {
   expect(changed === 0, `${changed} rows still marked changed after Save`);
 }
 
+// Someone else changes one key on disk while the tuner has edited another: Save is refused,
+// Reload shows the other key as the file has it, unmarked, and keeps the tuner's own edit, so
+// the next Save writes both.
+async function reloadKeepsOnlyTheTunersEdit(page, ini) {
+  const theirs = '#field-MEDIUM-TURNING_FORCE_LEFT_RIGHT', mine = '#field-MEDIUM-STAMINA_DRAIN';
+  const rowOf = (field) => page.locator('.setting', { has: page.locator(field) });
+  const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
+  await page.fill(mine, '1234');
+  await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, drawn);
+  const onDisk = readFileSync(ini, 'utf8').replace(/^TURNING_FORCE_LEFT_RIGHT=600$/m,
+                                                   'TURNING_FORCE_LEFT_RIGHT=650');
+  expect(onDisk.includes('TURNING_FORCE_LEFT_RIGHT=650'), 'no TURNING_FORCE_LEFT_RIGHT=600 to change');
+  writeFileSync(ini, onDisk);
+  expectedConsole.add('status of 409');
+  await page.click('#save');
+  await page.waitForSelector('#banner-reload', { state: 'visible' });
+  const before = await page.evaluate(() => Number(document.body.dataset.drawn));
+  await page.click('#banner-reload');  // the file as reloaded rides again
+  await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, before);
+  const shown = await page.inputValue(theirs);
+  expect(shown === '650', `the key changed on disk shows ${shown}, not 650`);
+  expect(!(await rowOf(theirs).getAttribute('class')).includes('changed'),
+         'the key changed on disk is marked changed');
+  const kept = await page.inputValue(mine);
+  expect(kept === '1234', `the tuner's edit became ${kept}`);
+  expect((await rowOf(mine).getAttribute('class')).includes('changed'),
+         "the tuner's edit is not marked changed");
+  await page.click('#save');
+  await page.waitForFunction(() => document.getElementById('saved').textContent.startsWith('saved'));
+  const saved = readFileSync(ini, 'utf8');
+  expect(/^TURNING_FORCE_LEFT_RIGHT=650$/m.test(saved) && /^STAMINA_DRAIN=1234$/m.test(saved),
+         'Save after Reload did not keep both edits');
+}
+
 async function main() {
   const folder = mkdtempSync(join(tmpdir(), 'oarlume-serve-check-'));
   const ini = join(folder, 'Oarlume.ini');
@@ -60,7 +96,10 @@ async function main() {
   const browser = await launchChromium({ width: 1400, height: 1000 });
   try {
     const page = await browser.context.newPage();
-    page.on('console', (m) => { if (m.type() === 'error') faults.push(`console error: ${m.text()}`); });
+    page.on('console', (m) => {
+      if (m.type() === 'error' && ![...expectedConsole].some((text) => m.text().includes(text)))
+        faults.push(`console error: ${m.text()}`);
+    });
     page.on('pageerror', (error) => faults.push(`page error: ${error.message}`));
     page.on('request', (r) => expect(r.url().startsWith(server.url) || r.url().startsWith('blob:'),
                                      `fetched ${r.url()}: the page must stand alone`));
@@ -72,6 +111,7 @@ async function main() {
     const colours = await coloursOf(page, png);
     expect(colours.distinct >= 50, `screenshot looks blank: ${JSON.stringify(colours)}`);
     await saveAndCheck(page, ini, original, downloaded);
+    await reloadKeepsOnlyTheTunersEdit(page, ini);
   } finally {
     await browser.close();
     const code = await server.stop();

@@ -144,4 +144,19 @@ std::vector<IniWarning> settingsWarnings(const std::string& fileName,
     return warnings;
 }
 
+KeyReaders keyReaders(const std::string& section, const std::string& key) {
+    KeyReaders readers;
+    for (const SettingRow& row : settingRows) {
+        if (!sameName(section, row.section) || !sameName(key, row.key)) continue;
+        ++readers.reads;
+        if (row.number == nullptr) continue;  // the switch: no stroke's force or drain
+        for (const SettingUse& use : uses)
+            if (feeds(use, row.number) &&
+                std::find(readers.strokes.begin(), readers.strokes.end(), use.stroke) ==
+                    readers.strokes.end())
+                readers.strokes.push_back(use.stroke);
+    }
+    return readers;
+}
+
 }  // namespace oarlumeSim

@@ -40,4 +40,12 @@ std::vector<IniWarning> settingsWarnings(const std::string& fileName,
                                          const RowingSettings& settings,
                                          const std::vector<IniWarning>& already);
 
+// How many times the plug-in reads a key of the file (twice for [MEDIUM]'s forces), and the
+// strokes that read it, each once, in the table's order.
+struct KeyReaders {
+    int reads = 0;
+    std::vector<std::string> strokes;
+};
+KeyReaders keyReaders(const std::string& section, const std::string& key);
+
 }  // namespace oarlumeSim

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -26,6 +27,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* loopback = "127.0.0.1";
+// The largest request body the server reads: far above any settings file a page posts.
+constexpr std::size_t requestBodyLimit = 64 * 1024;
 // Workers: more than the rides that may queue, so the page and the settings still get one.
 constexpr std::size_t workerCount = rideQueueBound + 8;
 // Connections waiting for a worker; past this the accepting thread serves one itself, and
@@ -131,21 +134,27 @@ const std::vector<Route>& routes() {
     return table;
 }
 
+// What screening refuses a request with; status 0 lets it through.
+struct Refusal {
+    int status = 0;
+    std::string message;
+};
+
 // Whether the request was meant for this server: a page of another site that points a name
 // at 127.0.0.1 sends its own name as Host, and cannot send JSON without asking first.
-std::string foreignProblem(const httplib::Request& request, int port) {
+Refusal foreignProblem(const httplib::Request& request, int port) {
     const std::string host = request.get_header_value("Host");
     const std::string suffix = ":" + std::to_string(port);
     if (host != loopback + suffix && host != "localhost" + suffix)
-        return "this server answers only to 127.0.0.1" + suffix + ", not " + quotedText(host);
+        return {403, "this server answers only to 127.0.0.1" + suffix + ", not " + quotedText(host)};
     if (request.method == "POST" &&
         request.get_header_value("Content-Type").rfind("application/json", 0) != 0)
-        return "the body must be JSON, sent as application/json";
-    return "";
+        return {415, "the body must be JSON, sent as application/json"};
+    return {};
 }
 
 // 404 for a path not in the table, 405 for a method the path does not take, 403 for a request
-// from elsewhere; handled here before any body is read.
+// from elsewhere, 415 for a body that is not JSON; handled here before any body is read.
 httplib::Server::HandlerResponse screen(const httplib::Request& request,
                                         httplib::Response& response, int port) {
     std::string allowed;
@@ -162,8 +171,8 @@ httplib::Server::HandlerResponse screen(const httplib::Request& request,
                                      quotedText(request.method));
         return httplib::Server::HandlerResponse::Handled;
     }
-    if (std::string problem = foreignProblem(request, port); !problem.empty()) {
-        sendError(response, problem.find("JSON") != std::string::npos ? 415 : 403, problem);
+    if (Refusal refusal = foreignProblem(request, port); refusal.status != 0) {
+        sendError(response, refusal.status, refusal.message);
         return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
@@ -260,14 +269,17 @@ bool TuningServer::bind(int port, std::string& problem) {
 }
 
 void TuningServer::run() {
+    started_ = true;
     if (!stopping_) server_->listen_after_bind();
     finished_ = true;
 }
 
 void TuningServer::stop() {
     stopping_ = true;
-    // httplib ignores a stop that comes before its loop runs: ask until run() has returned.
-    while (!finished_) {
+    // httplib ignores a stop that comes before its loop runs: ask until run() has returned. A
+    // run() not begun yet sees stopping_ and serves nothing (both flags are sequentially
+    // consistent, so one side always sees the other's).
+    while (started_ && !finished_) {
         server_->stop();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

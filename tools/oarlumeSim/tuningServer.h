@@ -2,7 +2,6 @@
 // over a TuningSession, JSON errors. Takes a session and a port; gives a server to run and stop.
 #pragma once
 #include <atomic>
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,9 +12,6 @@ class Server;
 namespace oarlumeSim {
 
 class TuningSession;
-
-// The largest request body the server reads: far above any settings file a page posts.
-constexpr std::size_t requestBodyLimit = 64 * 1024;
 
 class TuningServer {
 public:
@@ -30,7 +26,7 @@ public:
 
     // Serves until stop() is called from another thread (or a signal handler's thread).
     void run();
-    // Returns once run() has: call it only where run() runs or is about to.
+    // Returns once run() has, or at once if run() has not begun: a later run() returns at once.
     void stop();
 
 private:
@@ -40,7 +36,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     int socket_ = -1;  // the listening socket, as httplib made it
-    std::atomic<bool> stopping_{false}, finished_{false};
+    std::atomic<bool> stopping_{false}, started_{false}, finished_{false};
 };
 
 }  // namespace oarlumeSim

@@ -94,23 +94,6 @@ void relabel(IniInspection& inspection, const std::string& scratch, const std::s
     inspection.path = label;
 }
 
-// The plug-in's strokes that read this key: two rows of the table for [MEDIUM]'s forces.
-json readers(const std::string& section, const std::string& key, int& rows) {
-    json strokes = json::array();
-    rows = 0;
-    for (const SettingRow& row : settingRows) {
-        if (row.section != section || row.key != key) continue;
-        ++rows;
-        for (const SettingUse& use : settingUses()) {
-            bool reads = use.drain == row.number ||
-                         std::find(use.forces.begin(), use.forces.end(), row.number) != use.forces.end();
-            if (reads && std::find(strokes.begin(), strokes.end(), use.stroke) == strokes.end())
-                strokes.push_back(use.stroke);
-        }
-    }
-    return strokes;
-}
-
 json sectionsOf(const IniInspection& inspection) {
     json sections = json::array();
     for (const GuideSection& guide : settingsGuide(embeddedFile("Oarlume.ini"))) {
@@ -122,12 +105,12 @@ json sectionsOf(const IniInspection& inspection) {
                 if (found == nullptr && value.row->section == guide.section && value.row->key == guideKey.key)
                     found = &value;
             if (found == nullptr) continue;  // not a setting: the shipped file holds none such
-            int rows = 0;
-            json strokes = readers(guide.section, guideKey.key, rows);
-            shared = shared || rows > 1;
+            const KeyReaders readers = keyReaders(guide.section, guideKey.key);
+            shared = shared || readers.reads > 1;
             keys.push_back({{"key", guideKey.key}, {"help", guideKey.help}, {"raw", found->raw},
-                            {"switch", found->row->flag != nullptr}, {"reads", rows},
-                            {"read_by", strokes}, {"feeds", maneuversFed(guide.section, guideKey.key)}});
+                            {"switch", found->row->flag != nullptr}, {"reads", readers.reads},
+                            {"read_by", readers.strokes},
+                            {"feeds", maneuversFed(guide.section, guideKey.key)}});
         }
         sections.push_back({{"section", guide.section}, {"note", guide.note}, {"shared", shared},
                             {"keys", keys}});
@@ -166,9 +149,7 @@ RiddenFile TuningSession::rideText(const std::string& text, const std::string& l
     RiddenFile file;
     file.label = label;
     file.ini = inspectText(text);
-    RideOptions options;
-    options.seconds = scenarioLength(scenario);
-    file.ride = runRide(scenario, file.ini.settings, options);
+    file.ride = runRide(scenario, file.ini.settings, {});
     return file;
 }
 
@@ -179,9 +160,7 @@ std::shared_ptr<const RiddenFile> TuningSession::loadedRide(const LoadedFile& fi
     auto ridden = std::make_shared<RiddenFile>();
     ridden->label = iniPath_;
     ridden->ini = file.inspection;
-    RideOptions options;
-    options.seconds = scenarioLength(scenario);
-    ridden->ride = runRide(scenario, ridden->ini.settings, options);
+    ridden->ride = runRide(scenario, ridden->ini.settings, {});
     file.rides[scenario.name] = ridden;
     return ridden;
 }

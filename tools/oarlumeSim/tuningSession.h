@@ -47,7 +47,6 @@ public:
 
     // Whether the file did not exist, so the shipped settings stand in for it.
     bool startsFromShipped() const;
-    const std::string& iniPath() const { return iniPath_; }
 
     // GET /api/settings: the file as loaded, its sections, keys, help and warnings.
     nlohmann::json settings() const;

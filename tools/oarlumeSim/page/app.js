@@ -7,6 +7,7 @@
 // changes while a ride is in flight is gathered into one more ride, with the latest values.
 const debounceMs = 0;
 const rawMax = 4294967295;  // what the plug-in's reader can give back
+const timingsKept = 200;    // bench/serveRedraw.mjs reads at most 41
 
 const page = {
   settings: null,          // GET /api/settings
@@ -14,12 +15,12 @@ const page = {
   edited: new Map(),       // "SECTION KEY" -> raw, as the form holds it
   rows: new Map(),         // "SECTION KEY" -> the row's elements
   sectionWarnings: new Map(),
-  requested: 0,            // sequence number of the latest preview asked for
-  drawn: 0,                // and of the one on screen: an older answer never replaces it
+  drawn: 0,                // previews drawn so far, as body's data-drawn for the checks to wait on
   timer: 0,
   riding: false,           // a preview is in flight
   again: false,            // and the form changed since it was asked for
-  timings: [],             // per drawn preview, when its change, request, answer, drawing were
+  timings: [],             // per drawn preview, when its change, request, answer, drawing were;
+                           // the latest timingsKept only, for a page left open all day
   changedAt: 0,
 };
 window.oarlumeTimings = page.timings;
@@ -104,8 +105,8 @@ function keyRow(section, entry) {
   const warnings = element('ul', 'warnings');
   row.append(warnings);
   page.rows.set(id, { row, number, slider, used, was, undo, warnings, isSwitch: entry.switch });
-  number.addEventListener('input', () => valueTyped(id, number.value));
-  slider.addEventListener('input', () => valueTyped(id, slider.value, true));
+  number.addEventListener('input', () => valueTyped(id, number));
+  slider.addEventListener('input', () => valueTyped(id, slider));
   undo.addEventListener('click', () => setValue(id, page.loaded.get(id)));
   return row;
 }
@@ -128,8 +129,9 @@ function buildForm(settings) {
   }
 }
 
-// The form's values become the file as loaded (at start, after Save or Reload); edits that
-// still differ from it stay.
+// The form's values become the file as loaded (at start, after Save or Reload). A value the
+// tuner changed stays; one left as it was loaded follows the file, or the next Save would
+// write the old value back over someone else's edit.
 function takeLoaded(settings) {
   page.settings = settings;
   $('file-name').textContent = settings.file;
@@ -137,9 +139,12 @@ function takeLoaded(settings) {
   for (const section of settings.sections)
     for (const entry of section.keys) {
       const id = keyId(section.section, entry.key);
+      const before = page.loaded.get(id);
       page.loaded.set(id, entry.raw);
-      if (!page.edited.has(id)) page.edited.set(id, entry.raw);
-      markRow(id);
+      const untouched = !page.edited.has(id) || page.edited.get(id) === before;
+      const typing = page.rows.get(id).number.classList.contains('invalid');
+      if (untouched && !typing) showValue(id, entry.raw);
+      else markRow(id);
     }
   showWarnings(settings.settings.warnings);
 }
@@ -154,35 +159,35 @@ function markRow(id) {
   r.used.textContent = Number.isInteger(raw) ? usedText(raw, r.isSwitch) : '';
 }
 
-function setValue(id, raw) {
-  $('saved').textContent = '';
+// Puts raw in the row's fields as the form's value; the field the tuner is typing in keeps
+// the text as typed.
+function showValue(id, raw, typedIn) {
   const r = page.rows.get(id);
-  r.number.value = raw;
   r.number.classList.remove('invalid');
+  if (typedIn !== r.number) r.number.value = raw;
   if (raw > Number(r.slider.max)) r.slider.max = sliderMax(raw, r.isSwitch);
-  r.slider.value = raw;
+  if (typedIn !== r.slider) r.slider.value = raw;
   page.edited.set(id, raw);
   markRow(id);
+}
+
+function setValue(id, raw) {
+  $('saved').textContent = '';
+  showValue(id, raw);
   schedule();
 }
 
-function valueTyped(id, text, fromSlider) {
+function valueTyped(id, field) {
   $('saved').textContent = '';
   const r = page.rows.get(id);
-  const raw = /^\d+$/.test(text.trim()) ? Number(text.trim()) : NaN;
+  const text = field.value.trim();
+  const raw = /^\d+$/.test(text) ? Number(text) : NaN;
   if (!Number.isSafeInteger(raw) || raw > rawMax) {
     r.number.classList.add('invalid');
     r.used.textContent = 'a whole number from 0 to 4294967295';
     return;
   }
-  r.number.classList.remove('invalid');
-  if (fromSlider) r.number.value = raw;
-  else {
-    if (raw > Number(r.slider.max)) r.slider.max = sliderMax(raw, r.isSwitch);
-    r.slider.value = raw;
-  }
-  page.edited.set(id, raw);
-  markRow(id);
+  showValue(id, raw, field);
   schedule();
 }
 
@@ -202,7 +207,6 @@ async function refresh() {
     return;
   }
   page.riding = true;
-  const seq = ++page.requested;
   const changedAt = page.changedAt;
   status('riding…');
   try {
@@ -210,14 +214,13 @@ async function refresh() {
     const response = await api('/api/preview', { changes: changes(), scenario: $('scenario').value });
     const answer = await response.json();
     const answeredAt = performance.now();
-    if (seq <= page.drawn) return;  // a newer answer is on screen already
-    page.drawn = seq;
     await draw(answer);
     page.timings.push({ changedAt, askedAt, answeredAt, drawnAt: performance.now() });
-    document.body.dataset.drawn = String(seq);
-    if (seq === page.requested) status(`${changes().length} changed`);
+    if (page.timings.length > timingsKept) page.timings.shift();
+    document.body.dataset.drawn = String(++page.drawn);
+    status(`${changes().length} changed`);
   } catch (error) {
-    if (seq === page.requested) status(`not ridden: ${error.message}`);
+    status(`not ridden: ${error.message}`);
   } finally {
     page.riding = false;
     if (page.again) {
@@ -253,28 +256,23 @@ const summaryRows = [
   ['pushes', 'pushes', '', 0], ['heading_end_deg', 'heading at the end', 'deg', 1],
 ];
 
-function cell(tag, text, className) {
-  const node = element(tag, className, text);
-  return node;
-}
-
 function drawSummary(loaded, edited) {
   const table = $('summary');
   const head = element('tr');
-  head.append(cell('th', ''), cell('th', 'as loaded'), cell('th', 'edited'), cell('th', 'difference'));
+  head.append(...['', 'as loaded', 'edited', 'difference'].map((t) => element('th', null, t)));
   const rows = [head];
   for (const [key, label, unit, decimals] of summaryRows) {
     const a = loaded[key], b = edited[key];
     const tr = element('tr');
-    const value = cell('td', number(b, decimals), 'edited');
+    const value = element('td', 'edited', number(b, decimals));
     value.dataset.key = key;
     value.dataset.value = String(b);
     const difference = b - a;
-    const change = cell('td', Math.abs(difference) < 0.5 * 10 ** -decimals ? '' :
-      number(difference, decimals, true), 'difference');
+    const change = element('td', 'difference', Math.abs(difference) < 0.5 * 10 ** -decimals ? '' :
+      number(difference, decimals, true));
     tr.classList.toggle('changed', change.textContent !== '');
-    tr.append(cell('th', unit ? `${label} (${unit})` : label), cell('td', number(a, decimals)),
-              value, change);
+    tr.append(element('th', null, unit ? `${label} (${unit})` : label),
+              element('td', null, number(a, decimals)), value, change);
     rows.push(tr);
   }
   table.replaceChildren(...rows);
@@ -296,18 +294,19 @@ function drawDiffering(keys) {
 function drawManeuvers(maneuvers) {
   const measures = page.settings.measures;
   const head = element('tr');
-  head.append(cell('th', 'maneuver'));
-  for (const m of measures) head.append(cell('th', m.unit ? `${m.label} (${m.unit})` : m.label));
+  head.append(element('th', null, 'maneuver'));
+  for (const m of measures)
+    head.append(element('th', null, m.unit ? `${m.label} (${m.unit})` : m.label));
   const rows = [head];
   for (const maneuver of maneuvers) {
     const tr = element('tr');
-    const name = cell('th', maneuver.maneuver);
+    const name = element('th', null, maneuver.maneuver);
     name.style.borderLeftColor = maneuver.colour;
     tr.append(name);
     for (const m of measures) {
       const value = maneuver.values[m.key][1];
       const difference = maneuver.differences[m.key][1];
-      const td = cell('td', number(value, m.decimals, m.signed));
+      const td = element('td', null, number(value, m.decimals, m.signed));
       if (difference && Math.abs(difference.abs) >= 0.5 * 10 ** -m.decimals) {
         td.classList.add('changed');
         const pct = difference.pct === null ? '' : ` (${number(difference.pct, 1, true)}%)`;
