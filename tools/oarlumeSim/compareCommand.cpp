@@ -45,14 +45,12 @@ void printKeys(const std::vector<RiddenFile>& files, std::ostream& out) {
 std::string cell(const MeasureColumn& column, const ManeuverMeasures* m,
                  const ManeuverMeasures* reference, bool first) {
     if (m == nullptr) return format("%10s%22s", "-", "");
-    const double value = shownValue(column, m->*column.field);
+    const double value = roundedTo(m->*column.field, column.decimals);
     std::string text = format(column.signedValue ? "%+10.*f" : "%10.*f", column.decimals, value);
     if (first || reference == nullptr) return text + format("%22s", "");
     // The difference of the values as printed, so the table adds up as read.
-    Difference d = differenceOf(value, shownValue(column, reference->*column.field));
-    std::string change = format("%+.*f", column.decimals, shownValue(column, d.absolute));
-    change += d.percent ? format(" (%+.1f%%)", *d.percent) : std::string(" (n/a)");
-    return text + format("  %-20s", change.c_str());
+    Difference d = differenceOf(value, roundedTo(reference->*column.field, column.decimals));
+    return text + format("  %-20s", differenceText(d, column.decimals, " (n/a)").c_str());
 }
 
 // A table line without the padding its last column leaves.

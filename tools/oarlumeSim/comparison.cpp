@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tools/oarlumeSim/settingUses.h"
+#include "tools/oarlumeSim/textFormat.h"
 
 namespace oarlumeSim {
 
@@ -51,6 +52,12 @@ Difference differenceOf(double value, double reference) {
     difference.absolute = value - reference;
     if (reference != 0.0) difference.percent = 100.0 * difference.absolute / std::fabs(reference);
     return difference;
+}
+
+std::string differenceText(const Difference& difference, int decimals, const char* noPercent) {
+    std::string text = format("%+.*f", decimals, roundedTo(difference.absolute, decimals));
+    if (!difference.percent) return text + noPercent;
+    return text + format(" (%+.1f%%)", roundedTo(*difference.percent, 1));
 }
 
 }  // namespace oarlumeSim

@@ -96,8 +96,8 @@ void measureRide(RideResult& ride) {
     for (const Tally& tally : tallies) ride.maneuvers.push_back(finished(tally));
 }
 
-double shownValue(const MeasureColumn& column, double value) {
-    const double scale = std::pow(10.0, column.decimals);
+double roundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
     const double shown = std::round(value * scale) / scale;
     return shown == 0.0 ? 0.0 : shown;
 }

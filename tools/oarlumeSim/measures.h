@@ -27,18 +27,19 @@ struct ManeuverMeasures {
     double pushesPerSecond = 0.0;
 };
 
-// One measure as the reports show it.
+// One measure, or one column of a table, as the reports show it.
 struct MeasureColumn {
     const char* key;    // the JSON field, with its unit
     const char* label;  // the text and HTML heading
     const char* unit;
-    double ManeuverMeasures::*field;
+    double ManeuverMeasures::*field;  // null for a column that is not a maneuver's measure
     int decimals;
     bool signedValue;  // shown with its sign: a direction, not a size
 };
 
-// A measure as printed with its decimals, a zero without its sign (never "-0.0").
-double shownValue(const MeasureColumn& column, double value);
+// value rounded to decimals digits after the point, a zero without its sign (never "-0.0"):
+// a measure as printed, or as the JSON documents keep it.
+double roundedTo(double value, int decimals);
 
 inline constexpr MeasureColumn measureColumns[] = {
     {"time_s", "time", "s", &ManeuverMeasures::seconds, 1, false},

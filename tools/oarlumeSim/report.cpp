@@ -64,7 +64,7 @@ void printMeasures(const RideResult& ride, std::ostream& out) {
         out << format("  %-12s", nameOf(m.maneuver));
         for (const MeasureColumn& column : measureColumns)
             out << format(column.signedValue ? " %+11.*f" : " %11.*f", column.decimals,
-                          shownValue(column, m.*column.field));
+                          roundedTo(m.*column.field, column.decimals));
         out << "\n";
     }
     out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"

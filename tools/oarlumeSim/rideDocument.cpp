@@ -15,11 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-double rounded(double value, int decimals = 4) {
-    double scale = std::pow(10.0, decimals);
-    double r = std::round(value * scale) / scale;
-    return r == 0.0 ? 0.0 : r;  // no "-0"
-}
+// What the simulation can tell apart: 4 decimals unless a field says otherwise.
+double rounded(double value, int decimals = 4) { return roundedTo(value, decimals); }
 
 // A setting as the plug-in uses it, in the float's own shortest digits (1.5000001, not
 // 1.5000001192092896).
