@@ -18,20 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-// The columns the page shows, as MeasureColumns without a field.
-constexpr MeasureColumn summaryColumns[] = {
-    {"time_s", "ride", "s", nullptr, 1, false},
-    {"distance_m", "distance along the track", "m", nullptr, 1, false},
-    {"start_to_end_m", "start to end", "m", nullptr, 1, false},
-    {"top_speed_m_s", "top speed", "m/s", nullptr, 2, true},
-    {"top_speed_at_s", "top speed at", "s", nullptr, 1, false},
-    {"stamina_start", "stamina at the start", "", nullptr, 1, false},
-    {"stamina_end", "stamina at the end", "", nullptr, 1, false},
-    {"stamina_spent", "stamina spent", "", nullptr, 1, false},
-    {"pushes", "pushes", "", nullptr, 0, false},
-    {"heading_end_deg", "heading at the end", "deg", nullptr, 1, false},
-};
-
 // The per-maneuver table's columns before the measures every report shares.
 constexpr MeasureColumn maneuverColumns[] = {
     {"first_at_s", "first at", "s", nullptr, 1, false},
@@ -147,21 +133,29 @@ void writeWarnings(const json& settings, const std::string& whose, std::ostream&
     out << "</ul>\n";
 }
 
+// The summary's columns.
+std::vector<MeasureColumn> summaryColumns() {
+    std::vector<MeasureColumn> columns;
+    for (const TotalColumn& total : totalColumns) columns.push_back(total.shown);
+    return columns;
+}
+
 // The known columns of an object first, in their order, then any other key by its name.
-std::vector<MeasureColumn> columnsOf(const json& object, const MeasureColumn* known, std::size_t count) {
-    std::vector<MeasureColumn> columns(known, known + count);
+std::vector<MeasureColumn> columnsOf(const json& object, std::vector<MeasureColumn> columns) {
     if (!object.is_object()) return columns;
+    const std::size_t known = columns.size();
     for (auto item = object.begin(); item != object.end(); ++item) {
         bool listed = false;
-        for (std::size_t i = 0; i < count; ++i) listed = listed || item.key() == known[i].key;
-        if (!listed) columns.push_back({item.key().c_str(), item.key().c_str(), "", nullptr, 3, false});
+        for (std::size_t i = 0; i < known; ++i) listed = listed || item.key() == columns[i].key;
+        if (!listed)
+            columns.push_back({item.key().c_str(), item.key().c_str(), "", nullptr, 3, false});
     }
     return columns;
 }
 
 void writeSummary(const json& summary, std::ostream& out) {
     out << "<h2>Summary</h2>\n<table class=\"summary\">\n";
-    for (const MeasureColumn& column : columnsOf(summary, summaryColumns, std::size(summaryColumns)))
+    for (const MeasureColumn& column : columnsOf(summary, summaryColumns()))
         out << "<tr><th>" << markupEscape(column.label) << "</th><td class=\"n\">"
             << shown(field(summary, column.key), column) << "</td><td>" << column.unit
             << "</td></tr>\n";
@@ -271,7 +265,7 @@ void writeSummaryComparison(const json& document, const std::vector<std::string>
     out << "<h2>Summary</h2>\n<table class=\"summary\">\n<tr><th></th>";
     for (std::size_t i = 0; i < files.size(); ++i) out << "<th>file " << i + 1 << "</th>";
     out << "</tr>\n";
-    for (const MeasureColumn& column : summaryColumns) {
+    for (const MeasureColumn& column : summaryColumns()) {
         out << "<tr><th>" << heading(column) << "</th>";
         const json& reference = field(field(at(runs, 0), "summary"), column.key);
         for (std::size_t i = 0; i < files.size(); ++i) {

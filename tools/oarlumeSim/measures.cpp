@@ -96,6 +96,23 @@ void measureRide(RideResult& ride) {
     for (const Tally& tally : tallies) ride.maneuvers.push_back(finished(tally));
 }
 
+RideTotals totalsOf(const RideResult& ride) {
+    const FrameSample& first = ride.frames.front();
+    const FrameSample& last = ride.frames.back();
+    RideTotals totals;
+    totals.seconds = last.seconds;
+    totals.distance = ride.distance;
+    totals.startToEnd = std::hypot(last.x - first.x, last.y - first.y);
+    totals.topSpeed = ride.topSpeed;
+    totals.topSpeedAt = ride.topSpeedAt;
+    totals.staminaStart = ride.staminaStart;
+    totals.staminaEnd = ride.staminaEnd;
+    totals.staminaSpent = ride.staminaStart - ride.staminaEnd;  // in float, as the ride keeps it
+    totals.pushes = ride.pushes;
+    totals.headingEnd = last.headingDegrees;
+    return totals;
+}
+
 double roundedTo(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double shown = std::round(value * scale) / scale;

@@ -54,4 +54,50 @@ inline constexpr MeasureColumn measureColumns[] = {
     {"pushes_per_s", "pushes", "/s", &ManeuverMeasures::pushesPerSecond, 2, false},
 };
 
+// A whole ride's totals, as its summary shows them.
+struct RideTotals {
+    double seconds = 0.0;
+    double distance = 0.0;    // m along the track
+    double startToEnd = 0.0;  // m in a straight line
+    double topSpeed = 0.0;
+    double topSpeedAt = 0.0;
+    double staminaStart = 0.0;
+    double staminaEnd = 0.0;
+    double staminaSpent = 0.0;
+    double pushes = 0.0;
+    double headingEnd = 0.0;  // deg
+};
+
+// One total in every report: the HTML column (its field null), where the value is, its JSON
+// rounding (0: an integer), and its piece of the text summary: a line headed textLabel, or
+// with none a piece of the line before.
+struct TotalColumn {
+    MeasureColumn shown;
+    double RideTotals::*field;
+    int jsonDecimals;
+    const char* textLabel;
+    const char* textFormat;
+};
+
+inline constexpr TotalColumn totalColumns[] = {
+    {{"time_s", "ride", "s", nullptr, 1, false}, &RideTotals::seconds, 3, "ride", "%.1f s"},
+    {{"distance_m", "distance along the track", "m", nullptr, 1, false}, &RideTotals::distance, 4,
+     "distance along the track", "%.1f m"},
+    {{"start_to_end_m", "start to end", "m", nullptr, 1, false}, &RideTotals::startToEnd, 4,
+     "start to end", "%.1f m"},
+    {{"top_speed_m_s", "top speed", "m/s", nullptr, 2, true}, &RideTotals::topSpeed, 4,
+     "top speed", "%.2f m/s"},
+    {{"top_speed_at_s", "top speed at", "s", nullptr, 1, false}, &RideTotals::topSpeedAt, 3,
+     nullptr, " at %.1f s"},
+    {{"stamina_start", "stamina at the start", "", nullptr, 1, false}, &RideTotals::staminaStart,
+     4, "stamina", "%.1f"},
+    {{"stamina_end", "stamina at the end", "", nullptr, 1, false}, &RideTotals::staminaEnd, 4,
+     nullptr, " -> %.1f"},
+    {{"stamina_spent", "stamina spent", "", nullptr, 1, false}, &RideTotals::staminaSpent, 4,
+     nullptr, " (spent %.1f)"},
+    {{"pushes", "pushes", "", nullptr, 0, false}, &RideTotals::pushes, 0, "pushes", "%.0f"},
+    {{"heading_end_deg", "heading at the end", "deg", nullptr, 1, false}, &RideTotals::headingEnd,
+     4, "heading at the end", "%.1f deg"},
+};
+
 }  // namespace oarlumeSim

@@ -39,18 +39,14 @@ void printSecondTable(const RideResult& ride, std::ostream& out) {
 
 void printSummary(const RideResult& ride, std::ostream& out) {
     if (ride.frames.empty()) return;
-    const FrameSample& first = ride.frames.front();
-    const FrameSample& last = ride.frames.back();
-    out << format("  %-26s %.1f s\n", "ride", last.seconds);
-    out << format("  %-26s %.1f m\n", "distance along the track", ride.distance);
-    out << format("  %-26s %.1f m\n", "start to end", std::hypot(last.x - first.x, last.y - first.y));
-    out << format("  %-26s %.2f m/s at %.1f s\n", "top speed", ride.topSpeed, ride.topSpeedAt);
-    out << format("  %-26s %.1f -> %.1f (spent %.1f)\n", "stamina",
-                  static_cast<double>(ride.staminaStart), static_cast<double>(ride.staminaEnd),
-                  static_cast<double>(ride.staminaStart - ride.staminaEnd));
-    out << format("  %-26s %d\n", "pushes", ride.pushes);
-    out << format("  %-26s %.1f deg\n", "heading at the end", last.headingDegrees);
-    out << "\n";
+    const RideTotals totals = totalsOf(ride);
+    for (std::size_t i = 0; i < std::size(totalColumns); ++i) {
+        const TotalColumn& column = totalColumns[i];
+        if (column.textLabel != nullptr)
+            out << (i > 0 ? "\n" : "") << format("  %-26s ", column.textLabel);
+        out << format(column.textFormat, totals.*column.field);
+    }
+    out << "\n\n";
     printMeasures(ride, out);
 }
 
