@@ -39,12 +39,9 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
 }
 
 std::vector<Maneuver> maneuversRidden(const std::vector<RiddenFile>& files) {
-    std::vector<Maneuver> order;
-    for (const RiddenFile& file : files)
-        for (const ManeuverMeasures& m : file.ride.maneuvers)
-            if (std::find(order.begin(), order.end(), m.maneuver) == order.end())
-                order.push_back(m.maneuver);
-    return order;
+    std::vector<const RideResult*> rides;
+    for (const RiddenFile& file : files) rides.push_back(&file.ride);
+    return maneuversFirstSeen(rides);
 }
 
 Difference differenceOf(double value, double reference) {

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simworld/portableMath.h"
 #include "tools/oarlumeSim/ride.h"
 
 namespace oarlumeSim {
 
 namespace {
 
-double wrapDegrees(double d) {
-    while (d > 180.0) d -= 360.0;
-    while (d < -180.0) d += 360.0;
-    return d;
-}
+using simworld::wrapDegrees;
 
 // The measures being added up for one maneuver, with the sums their means come from.
 struct Tally {
@@ -94,6 +91,15 @@ void measureRide(RideResult& ride) {
         ride.distance += step;
     }
     for (const Tally& tally : tallies) ride.maneuvers.push_back(finished(tally));
+}
+
+std::vector<Maneuver> maneuversFirstSeen(const std::vector<const RideResult*>& rides) {
+    std::vector<Maneuver> order;
+    for (const RideResult* ride : rides)
+        for (const ManeuverMeasures& m : ride->maneuvers)
+            if (std::find(order.begin(), order.end(), m.maneuver) == order.end())
+                order.push_back(m.maneuver);
+    return order;
 }
 
 RideTotals totalsOf(const RideResult& ride) {

@@ -179,10 +179,6 @@ void writePictures(const std::vector<RunView>& runs, const std::string& title,
     if (html != nullptr) writeHtmlReport(document, track.str(), timePlot.str(), *html);
 }
 
-double rideLength(const Scenario& scenario, double seconds) {
-    return seconds > 0.0 ? seconds : scenarioLength(scenario);
-}
-
 void rideFile(const std::string& command, const Scenario& scenario, double seconds,
               RiddenFile& file, std::ostream* trace, std::ostream& err) {
     RideOptions options;

@@ -66,7 +66,4 @@ void writePictures(const std::vector<RunView>& runs, const std::string& title,
                    const nlohmann::json& document, std::ostream* svg, std::ostream* plot,
                    std::ostream* html);
 
-// The ride's length: seconds when given, else the scenario's own.
-double rideLength(const Scenario& scenario, double seconds);
-
 }  // namespace oarlumeSim
