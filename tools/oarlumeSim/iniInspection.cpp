@@ -41,7 +41,6 @@ std::string lowered(std::string text) {
     return text;
 }
 
-bool sameName(const std::string& a, const std::string& b) { return lowered(a) == lowered(b); }
 
 
 size_t editDistance(const std::string& a, const std::string& b) {
@@ -287,6 +286,10 @@ std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::str
 }
 
 }  // namespace
+
+bool sameName(std::string_view a, std::string_view b) {
+    return lowered(std::string(a)) == lowered(std::string(b));
+}
 
 std::string floatText(float value) {
     std::array<char, 32> buffer{};

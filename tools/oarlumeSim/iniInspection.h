@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/rowingSettings.h"
@@ -39,5 +40,8 @@ IniInspection inspectIni(const std::string& path);
 
 // The shortest decimal that gives back the same float: 1500 shows as 1.5, not 1.50000000.
 std::string floatText(float value);
+
+// Whether two section or key names match, ASCII letters in any case.
+bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace oarlumeSim
