@@ -17,6 +17,24 @@ const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).na
 
 const char* csvField(const char* text) { return text != nullptr ? text : "-"; }
 
+// Per maneuver, in the order first seen, every measure of measureColumns.
+void printMeasures(const RideResult& ride, std::ostream& out) {
+    out << format("  %-12s", "maneuver");
+    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.label);
+    out << "\n" << format("  %-12s", "");
+    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.unit);
+    out << "\n";
+    for (const ManeuverMeasures& m : ride.maneuvers) {
+        out << format("  %-12s", nameOf(m.maneuver));
+        for (const MeasureColumn& column : measureColumns)
+            out << format(column.signedValue ? " %+11.*f" : " %11.*f", column.decimals,
+                          roundedTo(m.*column.field, column.decimals));
+        out << "\n";
+    }
+    out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"
+           "   stamina spent per minute and pushes per second of the maneuver's own time)\n";
+}
+
 }  // namespace
 
 void printSecondTable(const RideResult& ride, std::ostream& out) {
@@ -48,23 +66,6 @@ void printSummary(const RideResult& ride, std::ostream& out) {
     }
     out << "\n\n";
     printMeasures(ride, out);
-}
-
-void printMeasures(const RideResult& ride, std::ostream& out) {
-    out << format("  %-12s", "maneuver");
-    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.label);
-    out << "\n" << format("  %-12s", "");
-    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.unit);
-    out << "\n";
-    for (const ManeuverMeasures& m : ride.maneuvers) {
-        out << format("  %-12s", nameOf(m.maneuver));
-        for (const MeasureColumn& column : measureColumns)
-            out << format(column.signedValue ? " %+11.*f" : " %11.*f", column.decimals,
-                          roundedTo(m.*column.field, column.decimals));
-        out << "\n";
-    }
-    out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"
-           "   stamina spent per minute and pushes per second of the maneuver's own time)\n";
 }
 
 void writeCsv(const RideResult& ride, std::ostream& out) {

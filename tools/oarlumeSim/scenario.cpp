@@ -278,8 +278,6 @@ std::string controlList() {
 
 const std::vector<BuiltinScenario>& builtinScenarios() { return builtins; }
 
-const std::vector<std::string>& knownControls() { return controls; }
-
 std::string scenarioHelpText() {
     std::string text = "Built-in scenarios:\n";
     for (const BuiltinScenario& builtin : builtins) {
