@@ -1,5 +1,6 @@
 // Range reduction and a fixed Taylor polynomial: IEEE basic operations only, no libm calls.
-// Takes angles in radians or degrees; gives sine, cosine, compassDegrees, wrapDegrees and smoothStep.
+// Takes angles in radians or degrees; gives sine, cosine, compassDegrees, wrapDegrees and
+// smoothStep.
 #include "simworld/portableMath.h"
 
 #include <cmath>

@@ -139,7 +139,8 @@ const Command commands[] = {
      [](const CLI::App& app, Requests& r) {
          // An empty FILE is the user's to name: it is checked, and said to be no file.
          const bool positional = app.count("file") > 0, option = app.count("--ini") > 0;
-         if (positional && option) return std::string("name the file once: as FILE or as --ini FILE");
+         if (positional && option)
+             return std::string("name the file once: as FILE or as --ini FILE");
          if (positional) r.ini.ini = r.iniPositional;
          if (option) r.ini.ini = r.iniOption;
          return std::string();
@@ -174,7 +175,8 @@ struct Parsed {
     std::string problem;
 };
 
-Parsed parseWords(const Command& command, const std::vector<std::string>& args, Requests& requests) {
+Parsed parseWords(const Command& command, const std::vector<std::string>& args,
+                  Requests& requests) {
     CLI::App app{std::string("oarlume-sim ") + command.name};
     // On Windows CLI11 would take "/x" for an option; here it is a path.
     app.allow_windows_style_options(false);

@@ -253,7 +253,8 @@ void writeDifferingKeys(const json& document, std::size_t fileCount, std::ostrea
 }
 
 // One cell of a comparison: the value, and under it the difference against the reference.
-std::string comparedCell(const json& value, const std::string& difference, const MeasureColumn& column) {
+std::string comparedCell(const json& value, const std::string& difference,
+                         const MeasureColumn& column) {
     std::string cell = "<td class=\"n\">" + shown(value, column);
     if (!difference.empty()) cell += "<br><span class=\"diff\">" + difference + "</span>";
     return cell + "</td>";

@@ -97,13 +97,14 @@ int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& op
 
     OutputFiles outputs(parts.command, err);
     std::vector<std::ostream*> streams;
-    for (const WantedOutput& output : wanted) streams.push_back(outputs.open(output.path, output.what));
+    for (const WantedOutput& output : wanted)
+        streams.push_back(outputs.open(output.path, output.what));
     // The files opened so far are thrown away with outputs: their places keep what they held.
     if (!outputs.ok()) return exitWarnings;
 
     for (std::size_t i = 0; i < files.size(); ++i)
-        rideFile(parts.command, scenario, seconds, files[i], i == 0 ? streams[traceOutput] : nullptr,
-                 err);
+        rideFile(parts.command, scenario, seconds, files[i],
+                 i == 0 ? streams[traceOutput] : nullptr, err);
     report(parts, options, scenario, seconds, files, streams, out);
     out.flush();
     if (!outputs.close()) return exitWarnings;

@@ -303,8 +303,9 @@ std::string scenarioHelpText() {
         "  at 20 gate state on|off         the ped-state gate closed (on) or open (off)\n"
         "  at 20 gate vehicle on|off       the ped-vehicle gate closed or open\n"
         "  at 30 leave                     step out of the boat\n";
-    text += format("Times run from 0 to %g s; a scenario file is read up to %ju MiB, %zu bytes a line.\n",
-                   longestRideSeconds, scenarioFileLimit >> 20, scenarioLineLimit);
+    text += format(
+        "Times run from 0 to %g s; a scenario file is read up to %ju MiB, %zu bytes a line.\n",
+        longestRideSeconds, scenarioFileLimit >> 20, scenarioLineLimit);
     text += "The boat models the plug-in supports: ";
     for (std::size_t i = 0; i < std::size(simworld::supportedModels); ++i) {
         char hash[16];
@@ -428,8 +429,9 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
         } else if (verb == "speed") {
             if (args.size() != 1 || !parseNumber(args[0], event.speed) ||
                 std::fabs(event.speed) > fastestSetSpeed)
-                return fail(format("'speed' takes one speed in m/s along the heading, from %g to %g",
-                                   -fastestSetSpeed, fastestSetSpeed));
+                return fail(format(
+                    "'speed' takes one speed in m/s along the heading, from %g to %g",
+                    -fastestSetSpeed, fastestSetSpeed));
             event.kind = simworld::Event::Kind::Speed;
             addEvent(event);
         } else {
