@@ -17,11 +17,7 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
     for (std::size_t i = 0; i < rows; ++i) {
         const SettingRow* row = files.front().ini.values[i].row;
         // A key read twice (MEDIUM's forces) reads the same both times: listed once.
-        bool seen = std::any_of(keys.begin(), keys.end(), [&](const KeyDifference& key) {
-            return std::string(key.row->section) == row->section &&
-                   std::string(key.row->key) == row->key;
-        });
-        if (seen) continue;
+        if (firstReadingOf(i) != i) continue;
         KeyDifference key;
         key.row = row;
         for (const RiddenFile& file : files) {
