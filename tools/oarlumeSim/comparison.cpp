@@ -1,5 +1,5 @@
 // What tells settings files apart: differing keys with the maneuvers they feed, the union of
-// maneuvers ridden, differences. Takes ridden files; gives the comparison's parts.
+// maneuvers ridden, differences and their text. Takes ridden files; gives the comparison's parts.
 #include "tools/oarlumeSim/comparison.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The measures of a ride: totals of the whole ride, and per maneuver its totals, means and
-// rates. Takes the frames of a RideResult; gives its summary fields and its maneuvers.
+// rates. Takes the frames of a RideResult; gives its totals, its maneuvers and their order.
 #include <algorithm>
 #include <cmath>
 

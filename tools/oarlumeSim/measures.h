@@ -1,4 +1,4 @@
-// What a ride measures per maneuver, and the one list of those measures that every report
+// What a ride measures per maneuver and in all, and the one list of each that every report
 // walks: the text tables, compare's columns, the JSON fields and the HTML tables.
 #pragma once
 #include "harness/catalogue.h"
