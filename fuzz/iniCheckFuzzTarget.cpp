@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz/messageCheck.h"
@@ -12,6 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The checker reads a file, as the plug-in's reader does: one of this process's own.
     static const std::string path = "/tmp/oarlume-ini-check-fuzz-" + std::to_string(getpid());
+    // Gone when the fuzzer exits normally, as its run of a corpus or its -runs bound ends.
+    static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
+    (void)removedAtExit;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return 0;
     std::fwrite(data, 1, size, file);

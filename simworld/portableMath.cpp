@@ -1,5 +1,6 @@
 // Range reduction and a fixed Taylor polynomial: IEEE basic operations only, no libm calls.
-// Takes angles in radians or degrees; gives sine, cosine, compassDegrees and smoothStep.
+// Takes angles in radians or degrees; gives sine, cosine, compassDegrees, wrapDegrees and
+// smoothStep.
 #include "simworld/portableMath.h"
 
 #include <cmath>
@@ -36,6 +37,12 @@ double cosine(double x) { return sine(x + pi / 2); }
 double compassDegrees(double d) {
     d -= 360.0 * std::floor(d / 360.0);
     return d >= 360.0 ? 0.0 : d;
+}
+
+double wrapDegrees(double d) {
+    while (d > 180.0) d -= 360.0;
+    while (d < -180.0) d += 360.0;
+    return d;
 }
 
 double smoothStep(double t) {

@@ -16,6 +16,9 @@ constexpr double degrees(double radians) { return radians * (180.0 / pi); }
 // An angle in degrees brought into [0, 360).
 double compassDegrees(double degrees);
 
+// An angle in degrees brought into [-180, 180]: a change of heading, the short way round.
+double wrapDegrees(double degrees);
+
 // 0 at t <= 0, 1 at t >= 1, smooth in between (3t^2 - 2t^3).
 double smoothStep(double t);
 

@@ -246,7 +246,8 @@ TEST(HtmlReport, RealDocumentsShowEveryManeuverAndKey) {
         const harness::ManeuverRow& row = harness::maneuverRow(m.maneuver);
         SCOPED_TRACE(row.name);
         char shown[32];
-        std::snprintf(shown, sizeof shown, ">%.1f<", oarlumeSim::shownValue(time, m.seconds));
+        std::snprintf(shown, sizeof shown, ">%.1f<",
+                      oarlumeSim::roundedTo(m.seconds, time.decimals));
         EXPECT_TRUE(has(rowOf(ride, row.name), std::string("background:") + row.colour));
         EXPECT_TRUE(has(rowOf(ride, row.name), shown));
         EXPECT_TRUE(has(rowOf(compare, row.name), shown));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/oarlumeSim/cli.h"
+#include "tools/oarlumeSim/comparison.h"
 #include "tools/oarlumeSim/measures.h"
 
 namespace {
@@ -205,6 +206,25 @@ TEST_F(CompareTest, RideWarnsFirstAndStrictTurnsWarningsIntoExitOne) {
         << plain.err;
     args.push_back("--strict");
     EXPECT_EQ(cli(args).status, 1);
+}
+
+// The text and HTML reports print differences alike; a zero is never "-0.0", not even in %.
+TEST(DifferenceText, SignedRoundedAndWithoutPercentWhereTheReferenceIsZero) {
+    struct Case {
+        double value, reference;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {5.52, 5.0, 2, "+0.52 (+10.4%)"},
+        {4.0, 5.0, 1, "-1.0 (-20.0%)"},
+        {2.0, 0.0, 1, "+2.0 (n/a)"},
+        {0.09996, 0.1, 2, "+0.00 (+0.0%)"},  // -0.04 %: a zero, unsigned
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(oarlumeSim::differenceText(oarlumeSim::differenceOf(c.value, c.reference),
+                                             c.decimals, " (n/a)"),
+                  c.expected)
+            << c.value << " against " << c.reference;
 }
 
 }  // namespace

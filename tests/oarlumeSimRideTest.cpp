@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/catalogue.h"
+#include "simRide.h"
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/rideSetup.h"
 #include "tools/oarlumeSim/ride.h"
@@ -22,17 +23,11 @@ namespace {
 using oarlumeSim::Maneuver;
 using oarlumeSim::RideResult;
 
-const std::string shippedIni = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
+using simRide::shippedIni;
 
+// The settings as the command takes them: none at all for a scenario that rides without.
 RideResult ride(const std::string& scenarioName) {
-    oarlumeSim::Scenario scenario;
-    std::string error;
-    EXPECT_TRUE(oarlumeSim::loadScenario(scenarioName, scenario, error)) << error;
-    // The settings as the command takes them: none at all for a scenario that rides without.
-    oarlumeSim::RiddenFile file;
-    std::ostringstream err;
-    EXPECT_TRUE(oarlumeSim::prepareFile("test", scenario, shippedIni, file, err)) << err.str();
-    return oarlumeSim::runRide(scenario, file.ini.settings, {});
+    return simRide::ridden(simRide::scenarioNamed(scenarioName)).ride;
 }
 
 const RideResult& tour() {

@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <new>
 
 #include "tools/oarlumeSim/commands.h"
+#include "tools/oarlumeSim/textFormat.h"
 #include "tools/oarlumeSim/userText.h"
 
 #ifndef OARLUME_VERSION
@@ -27,7 +27,8 @@ std::string secondsProblem(const std::string& text) {
     if (end == text.c_str() + text.size() && !text.empty() && std::isfinite(value) &&
         value > 0.0 && value <= longestRideSeconds)
         return "";
-    return "takes a number of seconds above 0 and at most 3600, not " + quotedText(text);
+    return format("takes a number of seconds above 0 and at most %g, not ", longestRideSeconds) +
+           quotedText(text);
 }
 
 // A port to listen on, as --port takes it.
@@ -74,10 +75,133 @@ std::string extraProblem(const std::string& word) {
     return "unexpected argument " + quotedText(word);
 }
 
+// The options ride and compare share, in the order --help lists them.
+void bindRideOptions(CLI::App& app, RideAndCompareOptions& options) {
+    single(app, "--scenario", options.scenario);
+    seconds(app, options.seconds);
+    app.add_flag("--json", options.json);
+    app.add_flag("--strict", options.strict);
+    for (auto [option, target] :
+         {std::pair{"--svg", &options.svg}, {"--plot", &options.plot}, {"--html", &options.html}})
+        single(app, option, *target);
+}
+
+// Every command's request; the command line fills the one of the command named.
+struct Requests {
+    RideRequest ride;
+    CompareRequest compare;
+    IniRequest ini;
+    ServeRequest serve;
+    std::string iniPositional, iniOption;  // ini's FILE and --ini FILE, told apart after parsing
+};
+
+// A command: its name, its --help, its options, what it checks once parsed (a usage problem,
+// or empty) and how it runs.
 struct Command {
     const char* name;
-    std::function<std::string()> help;
+    std::string (*helpText)();
+    void (*bind)(CLI::App&, Requests&);
+    std::string (*settle)(const CLI::App&, Requests&);
+    int (*run)(const Requests&, std::ostream& out, std::ostream& err);
 };
+
+std::string settleNothing(const CLI::App&, Requests&) { return ""; }
+
+const Command commands[] = {
+    {"ride", rideHelpText,
+     [](CLI::App& app, Requests& r) {
+         single(app, "--ini", r.ride.ini);
+         bindRideOptions(app, r.ride);
+         single(app, "--csv", r.ride.csv);
+         single(app, "--trace", r.ride.trace);
+     },
+     settleNothing,
+     [](const Requests& r, std::ostream& out, std::ostream& err) {
+         return rideCommand(r.ride, out, err);
+     }},
+    {"compare", compareHelpText,
+     [](CLI::App& app, Requests& r) {
+         app.add_option("files", r.compare.inis);
+         bindRideOptions(app, r.compare);
+     },
+     [](const CLI::App&, Requests& r) {
+         return r.compare.inis.size() < 2 ? std::string("compare needs two settings files or more")
+                                          : std::string();
+     },
+     [](const Requests& r, std::ostream& out, std::ostream& err) {
+         return compareCommand(r.compare, out, err);
+     }},
+    {"ini", iniHelpText,
+     [](CLI::App& app, Requests& r) {
+         app.add_option("file", r.iniPositional);
+         single(app, "--ini", r.iniOption);
+     },
+     [](const CLI::App& app, Requests& r) {
+         // An empty FILE is the user's to name: it is checked, and said to be no file.
+         const bool positional = app.count("file") > 0, option = app.count("--ini") > 0;
+         if (positional && option)
+             return std::string("name the file once: as FILE or as --ini FILE");
+         if (positional) r.ini.ini = r.iniPositional;
+         if (option) r.ini.ini = r.iniOption;
+         return std::string();
+     },
+     [](const Requests& r, std::ostream& out, std::ostream& err) {
+         return iniCommand(r.ini, out, err);
+     }},
+    {"serve", serveHelpText,
+     [](CLI::App& app, Requests& r) {
+         single(app, "--ini", r.serve.ini);
+         single(app, "--scenario", r.serve.scenario);
+         app.add_option("--port", r.serve.port)
+             ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+             ->check([](const std::string& text) { return portProblem(text); });
+     },
+     settleNothing,
+     [](const Requests& r, std::ostream& out, std::ostream& err) {
+         return serveCommand(r.serve, out, err);
+     }},
+};
+
+const Command* commandNamed(const std::string& name) {
+    for (const Command& command : commands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+// The command's words parsed into its request: whether --help was asked for, else a usage
+// problem when the words are wrong (empty when they are right).
+struct Parsed {
+    bool help = false;
+    std::string problem;
+};
+
+Parsed parseWords(const Command& command, const std::vector<std::string>& args,
+                  Requests& requests) {
+    CLI::App app{std::string("oarlume-sim ") + command.name};
+    // On Windows CLI11 would take "/x" for an option; here it is a path.
+    app.allow_windows_style_options(false);
+    // Our own --help texts say more than a generated one could (formats, limits, models).
+    app.set_help_flag();
+    // Left over words are told apart from option errors in our own words, below.
+    app.allow_extras(true);
+    Parsed parsed;
+    app.add_flag("-h,--help", parsed.help);
+    command.bind(app, requests);
+    std::vector<std::string> words(args.rbegin(), args.rend() - 1);  // CLI11 takes them reversed
+    try {
+        app.parse(words);
+    } catch (const CLI::ParseError& error) {
+        if (!parsed.help) parsed.problem = problemOf(error);
+        return parsed;
+    }
+    if (parsed.help) return parsed;
+    if (!app.remaining().empty()) {
+        parsed.problem = extraProblem(app.remaining().front());
+        return parsed;
+    }
+    parsed.problem = command.settle(app, requests);
+    return parsed;
+}
 
 }  // namespace
 
@@ -101,113 +225,37 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const std::string& name = args.front();
     if (name == "--help" || name == "-h" || name == "help") {
-        const std::string topic = args.size() > 1 ? args[1] : "";
-        out << (topic == "ride"      ? rideHelpText()
-                : topic == "compare" ? compareHelpText()
-                : topic == "ini"     ? iniHelpText()
-                : topic == "serve"   ? serveHelpText()
-                                     : mainHelpText());
+        const Command* topic = args.size() > 1 ? commandNamed(args[1]) : nullptr;
+        out << (topic != nullptr ? topic->helpText() : mainHelpText());
         return exitOk;
     }
     if (name == "--version") {
         out << "oarlume-sim " << OARLUME_VERSION << "\n";
         return exitOk;
     }
-
-    RideRequest ride;
-    CompareRequest compare;
-    IniRequest ini;
-    ServeRequest serve;
-    std::string iniPositional, iniOption;
-    CLI::App app{"oarlume-sim " + name};
-    // On Windows CLI11 would take "/x" for an option; here it is a path.
-    app.allow_windows_style_options(false);
-    // Our own --help texts say more than a generated one could (formats, limits, models).
-    app.set_help_flag();
-    // Left over words are told apart from option errors in our own words, below.
-    app.allow_extras(true);
-    bool help = false;
-    app.add_flag("-h,--help", help);
-    std::function<std::string()> helpText;
-    std::function<int()> run;
-    if (name == "ride") {
-        single(app, "--ini", ride.ini);
-        single(app, "--scenario", ride.scenario);
-        seconds(app, ride.seconds);
-        app.add_flag("--json", ride.json);
-        app.add_flag("--strict", ride.strict);
-        for (auto [option, target] : {std::pair{"--svg", &ride.svg}, {"--plot", &ride.plot},
-                                      {"--html", &ride.html}, {"--csv", &ride.csv},
-                                      {"--trace", &ride.trace}})
-            single(app, option, *target);
-        helpText = rideHelpText;
-        run = [&] { return rideCommand(ride, out, err); };
-    } else if (name == "compare") {
-        app.add_option("files", compare.inis);
-        single(app, "--scenario", compare.scenario);
-        seconds(app, compare.seconds);
-        app.add_flag("--json", compare.json);
-        app.add_flag("--strict", compare.strict);
-        for (auto [option, target] : {std::pair{"--svg", &compare.svg},
-                                      {"--plot", &compare.plot},
-                                      {"--html", &compare.html}})
-            single(app, option, *target);
-        helpText = compareHelpText;
-        run = [&] { return compareCommand(compare, out, err); };
-    } else if (name == "ini") {
-        app.add_option("file", iniPositional);
-        single(app, "--ini", iniOption);
-        helpText = iniHelpText;
-        run = [&] { return iniCommand(ini, out, err); };
-    } else if (name == "serve") {
-        single(app, "--ini", serve.ini);
-        single(app, "--scenario", serve.scenario);
-        app.add_option("--port", serve.port)
-            ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
-            ->check([](const std::string& text) { return portProblem(text); });
-        helpText = serveHelpText;
-        run = [&] { return serveCommand(serve, out, err); };
-    } else {
+    const Command* command = commandNamed(name);
+    if (command == nullptr) {
         err << "oarlume-sim: unknown command " << quotedText(name) << " (see oarlume-sim --help)\n";
         return exitUsage;
     }
-
-    const std::string command = "oarlume-sim " + name;
-    auto usage = [&](const std::string& problem) {
-        err << command << ": " << problem << " (see " << command << " --help)\n";
-        return exitUsage;
-    };
-    std::vector<std::string> words(args.rbegin(), args.rend() - 1);  // CLI11 takes them reversed
-    try {
-        app.parse(words);
-    } catch (const CLI::ParseError& error) {
-        if (help) {
-            out << helpText();
-            return exitOk;
-        }
-        return usage(problemOf(error));
-    }
-    if (help) {
-        out << helpText();
+    Requests requests;
+    const Parsed parsed = parseWords(*command, args, requests);
+    if (parsed.help) {
+        out << command->helpText();
         return exitOk;
     }
-    if (!app.remaining().empty()) return usage(extraProblem(app.remaining().front()));
-    if (name == "compare" && compare.inis.size() < 2)
-        return usage("compare needs two settings files or more");
-    if (name == "ini") {
-        // An empty FILE is the user's to name: it is checked, and said to be no file.
-        const bool positional = app.count("file") > 0, option = app.count("--ini") > 0;
-        if (positional && option) return usage("name the file once: as FILE or as --ini FILE");
-        if (positional) ini.ini = iniPositional;
-        if (option) ini.ini = iniOption;
+    const std::string said = "oarlume-sim " + name;
+    if (!parsed.problem.empty()) {
+        err << said << ": " << parsed.problem << " (see " << said << " --help)\n";
+        return exitUsage;
     }
     // What no bound of ours can rule out still ends in a message, not an abort.
     try {
-        return run();
+        return command->run(requests, out, err);
     } catch (const std::bad_alloc&) {
-        err << command << ": out of memory\n";
+        err << said << ": out of memory\n";
     } catch (const std::exception& failure) {
-        err << command << ": " << printable(failure.what()) << "\n";
+        err << said << ": " << printable(failure.what()) << "\n";
     }
     return exitUsage;
 }

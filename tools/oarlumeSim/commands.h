@@ -14,22 +14,22 @@ constexpr int exitOk = 0;
 constexpr int exitWarnings = 1;  // ini: warnings; ride, compare: an output failed, or --strict
 constexpr int exitUsage = 2;     // bad command line, unknown scenario, unreadable file
 
-struct RideRequest {
-    std::string ini;  // empty: ./Oarlume.ini, else the shipped one
+// What ride and compare both take, registered once on the command line.
+struct RideAndCompareOptions {
     std::string scenario = "tour";
     double seconds = 0.0;  // 0: the scenario's own length
     bool json = false;     // the JSON document on stdout instead of the text
     bool strict = false;   // warnings about the settings make the exit status 1
-    std::string svg, plot, html, csv, trace;  // files to write; empty: none
+    std::string svg, plot, html;  // files to write; empty: none
 };
 
-struct CompareRequest {
+struct RideRequest : RideAndCompareOptions {
+    std::string ini;  // empty: ./Oarlume.ini, else the shipped one
+    std::string csv, trace;
+};
+
+struct CompareRequest : RideAndCompareOptions {
     std::vector<std::string> inis;  // two or more; the first is the reference
-    std::string scenario = "tour";
-    double seconds = 0.0;
-    bool json = false;
-    bool strict = false;
-    std::string svg, plot, html;
 };
 
 struct IniRequest {

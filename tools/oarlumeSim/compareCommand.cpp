@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "tools/oarlumeSim/commands.h"
-#include "tools/oarlumeSim/outputs.h"
 #include "tools/oarlumeSim/rideDocument.h"
 #include "tools/oarlumeSim/rideSetup.h"
 #include "tools/oarlumeSim/textFormat.h"
@@ -46,14 +45,12 @@ void printKeys(const std::vector<RiddenFile>& files, std::ostream& out) {
 std::string cell(const MeasureColumn& column, const ManeuverMeasures* m,
                  const ManeuverMeasures* reference, bool first) {
     if (m == nullptr) return format("%10s%22s", "-", "");
-    const double value = shownValue(column, m->*column.field);
+    const double value = roundedTo(m->*column.field, column.decimals);
     std::string text = format(column.signedValue ? "%+10.*f" : "%10.*f", column.decimals, value);
     if (first || reference == nullptr) return text + format("%22s", "");
     // The difference of the values as printed, so the table adds up as read.
-    Difference d = differenceOf(value, shownValue(column, reference->*column.field));
-    std::string change = format("%+.*f", column.decimals, shownValue(column, d.absolute));
-    change += d.percent ? format(" (%+.1f%%)", *d.percent) : std::string(" (n/a)");
-    return text + format("  %-20s", change.c_str());
+    Difference d = differenceOf(value, roundedTo(reference->*column.field, column.decimals));
+    return text + format("  %-20s", differenceText(d, column.decimals, " (n/a)").c_str());
 }
 
 // A table line without the padding its last column leaves.
@@ -97,54 +94,24 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
     printManeuvers(files, out);
 }
 
+// A scenario without a settings file gives every file the same ride.
+bool refusesWithoutSettings(const Scenario& scenario, std::ostream& err) {
+    if (!scenario.iniMissing) return false;
+    err << command << ": scenario " << printable(scenario.name)
+        << " rides without a settings file, so there is nothing to compare\n";
+    return true;
+}
+
 }  // namespace
 
 int compareCommand(const CompareRequest& request, std::ostream& out, std::ostream& err) {
-    Scenario scenario;
-    if (!loadScenarioFor(command, request.scenario, scenario, err)) return exitUsage;
-    if (scenario.iniMissing) {
-        err << command << ": scenario " << printable(scenario.name)
-            << " rides without a settings file, so there is nothing to compare\n";
-        return exitUsage;
-    }
-    std::vector<RiddenFile> files(request.inis.size());
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (!prepareFile(command, scenario, request.inis[i], files[i], err)) return exitUsage;
-    if (!checkFiles(command, inputsOf(scenario, files),
-                    {{request.svg, "the SVG file"},
-                     {request.plot, "the plot file"},
-                     {request.html, "the HTML file"}},
-                    err))
-        return exitUsage;
-    const double seconds = rideLength(scenario, request.seconds);
-    printScenarioWarnings(scenario, seconds, err);
-    bool warned = false;
-    for (const RiddenFile& file : files) {
-        printWarnings(file, err);
-        warned = warned || !file.ini.warnings.empty();
-    }
-
-    OutputFiles outputs(command, err);
-    std::ostream* svg = outputs.open(request.svg, "SVG");
-    std::ostream* plot = outputs.open(request.plot, "plot");
-    std::ostream* html = outputs.open(request.html, "HTML");
-    // The files opened so far are thrown away with outputs: their places keep what they held.
-    if (!outputs.ok()) return exitWarnings;
-
-    for (RiddenFile& file : files) rideFile(command, scenario, seconds, file, nullptr, err);
-    nlohmann::json document;
-    if (request.json || html != nullptr) document = compareDocument(scenario, seconds, files);
-    if (request.json)
-        out << documentText(document) << "\n";
-    else
-        printText(scenario, files, out);
-
-    std::vector<RunView> runs;
-    for (const RiddenFile& file : files) runs.push_back({file.label, &file.ride});
-    writePictures(runs, "oarlume-sim compare: " + scenario.name, document, svg, plot, html);
-    out.flush();
-    if (!outputs.close()) return exitWarnings;
-    return request.strict && warned ? exitWarnings : exitOk;
+    const RideCommandParts parts{command, refusesWithoutSettings,
+                                 [](const Scenario& scenario, double seconds,
+                                    const std::vector<RiddenFile>& files) {
+                                     return compareDocument(scenario, seconds, files);
+                                 },
+                                 printText};
+    return rideAndReport(parts, request, request.inis, "", "", out, err);
 }
 
 std::string compareHelpText() {

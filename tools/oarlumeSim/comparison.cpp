@@ -1,11 +1,12 @@
 // What tells settings files apart: differing keys with the maneuvers they feed, the union of
-// maneuvers ridden, differences. Takes ridden files; gives the comparison's parts.
+// maneuvers ridden, differences and their text. Takes ridden files; gives the comparison's parts.
 #include "tools/oarlumeSim/comparison.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "tools/oarlumeSim/settingUses.h"
+#include "tools/oarlumeSim/textFormat.h"
 
 namespace oarlumeSim {
 
@@ -16,11 +17,7 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
     for (std::size_t i = 0; i < rows; ++i) {
         const SettingRow* row = files.front().ini.values[i].row;
         // A key read twice (MEDIUM's forces) reads the same both times: listed once.
-        bool seen = std::any_of(keys.begin(), keys.end(), [&](const KeyDifference& key) {
-            return std::string(key.row->section) == row->section &&
-                   std::string(key.row->key) == row->key;
-        });
-        if (seen) continue;
+        if (firstReadingOf(i) != i) continue;
         KeyDifference key;
         key.row = row;
         for (const RiddenFile& file : files) {
@@ -38,12 +35,9 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
 }
 
 std::vector<Maneuver> maneuversRidden(const std::vector<RiddenFile>& files) {
-    std::vector<Maneuver> order;
-    for (const RiddenFile& file : files)
-        for (const ManeuverMeasures& m : file.ride.maneuvers)
-            if (std::find(order.begin(), order.end(), m.maneuver) == order.end())
-                order.push_back(m.maneuver);
-    return order;
+    std::vector<const RideResult*> rides;
+    for (const RiddenFile& file : files) rides.push_back(&file.ride);
+    return maneuversFirstSeen(rides);
 }
 
 Difference differenceOf(double value, double reference) {
@@ -51,6 +45,12 @@ Difference differenceOf(double value, double reference) {
     difference.absolute = value - reference;
     if (reference != 0.0) difference.percent = 100.0 * difference.absolute / std::fabs(reference);
     return difference;
+}
+
+std::string differenceText(const Difference& difference, int decimals, const char* noPercent) {
+    std::string text = format("%+.*f", decimals, roundedTo(difference.absolute, decimals));
+    if (!difference.percent) return text + noPercent;
+    return text + format(" (%+.1f%%)", roundedTo(*difference.percent, 1));
 }
 
 }  // namespace oarlumeSim

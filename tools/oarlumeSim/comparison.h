@@ -38,4 +38,8 @@ struct Difference {
 
 Difference differenceOf(double value, double reference);
 
+// The difference as the reports print it: "+0.52 (+9.1%)", the absolute part with decimals
+// digits, the percentage with one; noPercent in its place where the reference is 0.
+std::string differenceText(const Difference& difference, int decimals, const char* noPercent);
+
 }  // namespace oarlumeSim

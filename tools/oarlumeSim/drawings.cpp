@@ -7,13 +7,15 @@
 #include <cstdio>
 #include <iterator>
 
+#include "simworld/portableMath.h"
 #include "tools/oarlumeSim/textFormat.h"
 
 namespace oarlumeSim {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using simworld::pi;
+using simworld::wrapDegrees;
 
 // Runs after the eighth take the palette again, dashed.
 constexpr const char* runPalette[] = {"#222222", "#e41a1c", "#377eb8", "#4daf4a",
@@ -26,12 +28,6 @@ const char* dashOf(std::size_t run) {
 
 const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).name; }
 const char* colourOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).colour; }
-
-double wrapDegrees(double d) {
-    while (d > 180.0) d -= 360.0;
-    while (d < -180.0) d += 360.0;
-    return d;
-}
 
 // A round step (1, 2 or 5 times a power of ten) giving about `lines` steps over span.
 double gridStep(double span, double lines) {
@@ -102,12 +98,9 @@ double rideSeconds(const std::vector<RunView>& runs) {
 
 // Every maneuver of the runs, in the order first seen in the first run, then the others'.
 std::vector<Maneuver> maneuversPresent(const std::vector<RunView>& runs) {
-    std::vector<Maneuver> present;
-    for (const RunView& run : runs)
-        for (const ManeuverMeasures& m : run.ride->maneuvers)
-            if (std::find(present.begin(), present.end(), m.maneuver) == present.end())
-                present.push_back(m.maneuver);
-    return present;
+    std::vector<const RideResult*> rides;
+    for (const RunView& run : runs) rides.push_back(run.ride);
+    return maneuversFirstSeen(rides);
 }
 
 void openSvg(double width, double height, const std::string& title, std::ostream& out) {

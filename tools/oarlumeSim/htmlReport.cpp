@@ -18,41 +18,18 @@ namespace {
 
 using nlohmann::json;
 
-// A number or a text the page shows, as its table column says.
-struct Column {
-    const char* key;
-    const char* label;
-    const char* unit;
-    int decimals;
-    bool signedValue;  // shown with its sign: a direction, not a size
-};
-
-constexpr Column summaryColumns[] = {
-    {"time_s", "ride", "s", 1, false},
-    {"distance_m", "distance along the track", "m", 1, false},
-    {"start_to_end_m", "start to end", "m", 1, false},
-    {"top_speed_m_s", "top speed", "m/s", 2, true},
-    {"top_speed_at_s", "top speed at", "s", 1, false},
-    {"stamina_start", "stamina at the start", "", 1, false},
-    {"stamina_end", "stamina at the end", "", 1, false},
-    {"stamina_spent", "stamina spent", "", 1, false},
-    {"pushes", "pushes", "", 0, false},
-    {"heading_end_deg", "heading at the end", "deg", 1, false},
-};
-
 // The per-maneuver table's columns before the measures every report shares.
-constexpr Column maneuverColumns[] = {
-    {"first_at_s", "first at", "s", 1, false},
-    {"stretches", "stretches", "", 0, false},
-    {"pushes", "pushes", "", 0, false},
-    {"stamina_spent", "stamina spent", "", 1, false},
+constexpr MeasureColumn maneuverColumns[] = {
+    {"first_at_s", "first at", "s", nullptr, 1, false},
+    {"stretches", "stretches", "", nullptr, 0, false},
+    {"pushes", "pushes", "", nullptr, 0, false},
+    {"stamina_spent", "stamina spent", "", nullptr, 1, false},
 };
 
 // The ride's totals per maneuver, then its measures, as the text report shows them.
-std::vector<Column> maneuverTableColumns() {
-    std::vector<Column> columns(std::begin(maneuverColumns), std::end(maneuverColumns));
-    for (const MeasureColumn& m : measureColumns)
-        columns.push_back({m.key, m.label, m.unit, m.decimals, m.signedValue});
+std::vector<MeasureColumn> maneuverTableColumns() {
+    std::vector<MeasureColumn> columns(std::begin(maneuverColumns), std::end(maneuverColumns));
+    columns.insert(columns.end(), std::begin(measureColumns), std::end(measureColumns));
     return columns;
 }
 
@@ -78,40 +55,31 @@ std::string escaped(const json& value) {
 
 // As the text reports print it: a zero is never "-0.0".
 std::string number(double value, int decimals, bool signedValue) {
-    const MeasureColumn rounding{"", "", "", nullptr, decimals, signedValue};
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, signedValue ? "%+.*f" : "%.*f", decimals,
-                  shownValue(rounding, value));
+                  roundedTo(value, decimals));
     return buffer;
 }
 
 // A value of the document in its column's format; a dash where there is none.
-std::string shown(const json& value, const Column& column) {
+std::string shown(const json& value, const MeasureColumn& column) {
     if (!value.is_number()) return escaped(value);
     return number(value.get<double>(), column.decimals, column.signedValue);
 }
 
-std::string heading(const Column& column) {
+std::string heading(const MeasureColumn& column) {
     std::string text = column.label;
     if (*column.unit != '\0') text += std::string("<br><small>") + column.unit + "</small>";
     return text;
 }
 
-// The difference against the reference as compare computes it: "+0.52 (+9.1%)", without the
-// percentage where the reference is 0.
-std::string difference(double value, double reference, const Column& column) {
-    Difference d = differenceOf(value, reference);
-    std::string text = number(d.absolute, column.decimals, true);
-    if (d.percent) text += " (" + number(*d.percent, 1, true) + "%)";
-    return text;
-}
-
-std::string differenceOf(const json& entry, const Column& column) {
+// A difference of the document ({"abs": ..., "pct": ...}) as compare prints it; empty where
+// there is none.
+std::string documentedDifference(const json& entry, const MeasureColumn& column) {
     if (!entry.is_object() || !field(entry, "abs").is_number()) return "";
-    std::string text = number(field(entry, "abs").get<double>(), column.decimals, true);
-    if (field(entry, "pct").is_number())
-        text += " (" + number(field(entry, "pct").get<double>(), 1, true) + "%)";
-    return text;
+    Difference difference{field(entry, "abs").get<double>(), std::nullopt};
+    if (field(entry, "pct").is_number()) difference.percent = field(entry, "pct").get<double>();
+    return differenceText(difference, column.decimals, "");
 }
 
 std::string swatch(const json& colour, const json& name) {
@@ -165,21 +133,29 @@ void writeWarnings(const json& settings, const std::string& whose, std::ostream&
     out << "</ul>\n";
 }
 
+// The summary's columns.
+std::vector<MeasureColumn> summaryColumns() {
+    std::vector<MeasureColumn> columns;
+    for (const TotalColumn& total : totalColumns) columns.push_back(total.shown);
+    return columns;
+}
+
 // The known columns of an object first, in their order, then any other key by its name.
-std::vector<Column> columnsOf(const json& object, const Column* known, std::size_t count) {
-    std::vector<Column> columns(known, known + count);
+std::vector<MeasureColumn> columnsOf(const json& object, std::vector<MeasureColumn> columns) {
     if (!object.is_object()) return columns;
+    const std::size_t known = columns.size();
     for (auto item = object.begin(); item != object.end(); ++item) {
         bool listed = false;
-        for (std::size_t i = 0; i < count; ++i) listed = listed || item.key() == known[i].key;
-        if (!listed) columns.push_back({item.key().c_str(), item.key().c_str(), "", 3, false});
+        for (std::size_t i = 0; i < known; ++i) listed = listed || item.key() == columns[i].key;
+        if (!listed)
+            columns.push_back({item.key().c_str(), item.key().c_str(), "", nullptr, 3, false});
     }
     return columns;
 }
 
 void writeSummary(const json& summary, std::ostream& out) {
     out << "<h2>Summary</h2>\n<table class=\"summary\">\n";
-    for (const Column& column : columnsOf(summary, summaryColumns, std::size(summaryColumns)))
+    for (const MeasureColumn& column : columnsOf(summary, summaryColumns()))
         out << "<tr><th>" << markupEscape(column.label) << "</th><td class=\"n\">"
             << shown(field(summary, column.key), column) << "</td><td>" << column.unit
             << "</td></tr>\n";
@@ -187,14 +163,14 @@ void writeSummary(const json& summary, std::ostream& out) {
 }
 
 void writeManeuverTable(const json& maneuvers, std::ostream& out) {
-    std::vector<Column> columns = maneuverTableColumns();
+    std::vector<MeasureColumn> columns = maneuverTableColumns();
     out << "<h2>Per maneuver</h2>\n<table class=\"maneuvers\">\n<tr><th>maneuver</th>";
-    for (const Column& column : columns) out << "<th>" << heading(column) << "</th>";
+    for (const MeasureColumn& column : columns) out << "<th>" << heading(column) << "</th>";
     out << "</tr>\n";
     for (std::size_t row = 0; row < sizeOf(maneuvers); ++row) {
         const json& m = at(maneuvers, row);
         out << "<tr><td>" << swatch(field(m, "colour"), field(m, "maneuver")) << "</td>";
-        for (const Column& column : columns)
+        for (const MeasureColumn& column : columns)
             out << "<td class=\"n\">" << shown(field(m, column.key), column) << "</td>";
         out << "</tr>\n";
     }
@@ -277,7 +253,8 @@ void writeDifferingKeys(const json& document, std::size_t fileCount, std::ostrea
 }
 
 // One cell of a comparison: the value, and under it the difference against the reference.
-std::string comparedCell(const json& value, const std::string& difference, const Column& column) {
+std::string comparedCell(const json& value, const std::string& difference,
+                         const MeasureColumn& column) {
     std::string cell = "<td class=\"n\">" + shown(value, column);
     if (!difference.empty()) cell += "<br><span class=\"diff\">" + difference + "</span>";
     return cell + "</td>";
@@ -289,15 +266,16 @@ void writeSummaryComparison(const json& document, const std::vector<std::string>
     out << "<h2>Summary</h2>\n<table class=\"summary\">\n<tr><th></th>";
     for (std::size_t i = 0; i < files.size(); ++i) out << "<th>file " << i + 1 << "</th>";
     out << "</tr>\n";
-    for (const Column& column : summaryColumns) {
+    for (const MeasureColumn& column : summaryColumns()) {
         out << "<tr><th>" << heading(column) << "</th>";
         const json& reference = field(field(at(runs, 0), "summary"), column.key);
         for (std::size_t i = 0; i < files.size(); ++i) {
             const json& value = field(field(at(runs, i), "summary"), column.key);
             bool differs = i > 0 && value.is_number() && reference.is_number();
             out << comparedCell(value,
-                                differs ? difference(value.get<double>(), reference.get<double>(),
-                                                     column)
+                                differs ? differenceText(differenceOf(value.get<double>(),
+                                                                      reference.get<double>()),
+                                                         column.decimals, "")
                                         : "",
                                 column);
         }
@@ -313,7 +291,7 @@ void writeManeuverComparison(const json& document, const std::vector<std::string
     out << "<h2>Per maneuver, against file 1</h2>\n<table class=\"maneuvers\">\n"
            "<tr><th>maneuver</th><th>file</th>";
     for (const MeasureColumn& m : measureColumns)
-        out << "<th>" << heading({m.key, m.label, m.unit, m.decimals, m.signedValue}) << "</th>";
+        out << "<th>" << heading(m) << "</th>";
     out << "</tr>\n";
     const json& maneuvers = field(document, "maneuvers");
     for (std::size_t row = 0; row < sizeOf(maneuvers); ++row) {
@@ -324,12 +302,10 @@ void writeManeuverComparison(const json& document, const std::vector<std::string
                 out << "<td rowspan=\"" << files.size() << "\">"
                     << swatch(field(m, "colour"), field(m, "maneuver")) << "</td>";
             out << "<td>" << i + 1 << "</td>";
-            for (const MeasureColumn& measure : measureColumns) {
-                Column column{measure.key, measure.label, measure.unit, measure.decimals,
-                              measure.signedValue};
-                const json& values = field(field(m, "values"), measure.key);
-                const json& differences = field(field(m, "differences"), measure.key);
-                out << comparedCell(at(values, i), differenceOf(at(differences, i), column),
+            for (const MeasureColumn& column : measureColumns) {
+                const json& values = field(field(m, "values"), column.key);
+                const json& differences = field(field(m, "differences"), column.key);
+                out << comparedCell(at(values, i), documentedDifference(at(differences, i), column),
                                     column);
             }
             out << "</tr>\n";

@@ -13,10 +13,6 @@ namespace oarlumeSim {
 
 namespace {
 
-bool sameKey(const SettingRow& a, const SettingRow& b) {
-    return std::string(a.section) == b.section && std::string(a.key) == b.key;
-}
-
 void printTable(const IniInspection& inspection, std::ostream& out) {
     out << "Settings as the plug-in reads them from " << printable(inspection.path) << "\n";
     out << "(the file holds thousandths: the value used is found x 0.001)\n\n";
@@ -27,9 +23,8 @@ void printTable(const IniInspection& inspection, std::ostream& out) {
         std::string used = row.flag ? (value.value != 0.0f ? "true" : "false")
                                     : floatText(value.value);
         std::string note;
-        for (std::size_t earlier = 0; earlier < i; ++earlier)
-            if (sameKey(*inspection.values[earlier].row, row))
-                note = "  read again, as in row " + std::to_string(earlier + 1);
+        if (std::size_t first = firstReadingOf(i); first != i)
+            note = "  read again, as in row " + std::to_string(first + 1);
         if (!note.empty()) used.resize(std::max<std::size_t>(used.size(), 10), ' ');
         out << format("%2d  %-26s  %-42s  %10u  %s%s\n", static_cast<int>(i + 1), row.section,
                       row.key, static_cast<unsigned>(value.raw), used.c_str(), note.c_str());

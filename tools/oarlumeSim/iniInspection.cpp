@@ -41,7 +41,6 @@ std::string lowered(std::string text) {
     return text;
 }
 
-bool sameName(const std::string& a, const std::string& b) { return lowered(a) == lowered(b); }
 
 
 size_t editDistance(const std::string& a, const std::string& b) {
@@ -255,14 +254,12 @@ std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::str
                                      const std::vector<SettingValue>& values) {
     FileScan scan = scanFile(fileName, fileLines(bytes));
     std::vector<IniWarning> warnings = scan.warnings;
-    std::vector<std::pair<std::string, std::string>> checked;
     std::vector<std::string> missingSections;
-    for (const SettingValue& value : values) {
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        const SettingValue& value = values[index];
         const SettingRow& row = *value.row;
+        if (firstReadingOf(index) != index) continue;  // a key read twice is warned about once
         auto id = std::make_pair(lowered(row.section), lowered(row.key));
-        if (std::find(checked.begin(), checked.end(), id) != checked.end())
-            continue;  // a key read twice is warned about once
-        checked.push_back(id);
         if (scan.sectionLines.count(id.first) == 0) {
             // One line for a whole section rather than one per key of it.
             if (std::find(missingSections.begin(), missingSections.end(), id.first) ==
@@ -287,6 +284,19 @@ std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::str
 }
 
 }  // namespace
+
+std::size_t firstReadingOf(std::size_t rowIndex) {
+    const SettingRow& row = settingRows[rowIndex];
+    for (std::size_t i = 0; i < rowIndex; ++i)
+        if (std::string(settingRows[i].section) == row.section &&
+            std::string(settingRows[i].key) == row.key)
+            return i;
+    return rowIndex;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return lowered(std::string(a)) == lowered(std::string(b));
+}
 
 std::string floatText(float value) {
     std::array<char, 32> buffer{};

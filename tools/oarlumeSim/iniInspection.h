@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/rowingSettings.h"
@@ -39,5 +40,12 @@ IniInspection inspectIni(const std::string& path);
 
 // The shortest decimal that gives back the same float: 1500 shows as 1.5, not 1.50000000.
 std::string floatText(float value);
+
+// The first row of settingRows that reads the same section and key as row rowIndex: rowIndex
+// itself, or an earlier row for a key read twice (MEDIUM's forces).
+std::size_t firstReadingOf(std::size_t rowIndex);
+
+// Whether two section or key names match, ASCII letters in any case.
+bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace oarlumeSim

@@ -1,19 +1,16 @@
 // The measures of a ride: totals of the whole ride, and per maneuver its totals, means and
-// rates. Takes the frames of a RideResult; gives its summary fields and its maneuvers.
+// rates. Takes the frames of a RideResult; gives its totals, its maneuvers and their order.
 #include <algorithm>
 #include <cmath>
 
+#include "simworld/portableMath.h"
 #include "tools/oarlumeSim/ride.h"
 
 namespace oarlumeSim {
 
 namespace {
 
-double wrapDegrees(double d) {
-    while (d > 180.0) d -= 360.0;
-    while (d < -180.0) d += 360.0;
-    return d;
-}
+using simworld::wrapDegrees;
 
 // The measures being added up for one maneuver, with the sums their means come from.
 struct Tally {
@@ -96,8 +93,34 @@ void measureRide(RideResult& ride) {
     for (const Tally& tally : tallies) ride.maneuvers.push_back(finished(tally));
 }
 
-double shownValue(const MeasureColumn& column, double value) {
-    const double scale = std::pow(10.0, column.decimals);
+std::vector<Maneuver> maneuversFirstSeen(const std::vector<const RideResult*>& rides) {
+    std::vector<Maneuver> order;
+    for (const RideResult* ride : rides)
+        for (const ManeuverMeasures& m : ride->maneuvers)
+            if (std::find(order.begin(), order.end(), m.maneuver) == order.end())
+                order.push_back(m.maneuver);
+    return order;
+}
+
+RideTotals totalsOf(const RideResult& ride) {
+    const FrameSample& first = ride.frames.front();
+    const FrameSample& last = ride.frames.back();
+    RideTotals totals;
+    totals.seconds = last.seconds;
+    totals.distance = ride.distance;
+    totals.startToEnd = std::hypot(last.x - first.x, last.y - first.y);
+    totals.topSpeed = ride.topSpeed;
+    totals.topSpeedAt = ride.topSpeedAt;
+    totals.staminaStart = ride.staminaStart;
+    totals.staminaEnd = ride.staminaEnd;
+    totals.staminaSpent = ride.staminaStart - ride.staminaEnd;  // in float, as the ride keeps it
+    totals.pushes = ride.pushes;
+    totals.headingEnd = last.headingDegrees;
+    return totals;
+}
+
+double roundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
     const double shown = std::round(value * scale) / scale;
     return shown == 0.0 ? 0.0 : shown;
 }

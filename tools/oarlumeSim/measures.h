@@ -1,4 +1,4 @@
-// What a ride measures per maneuver, and the one list of those measures that every report
+// What a ride measures per maneuver and in all, and the one list of each that every report
 // walks: the text tables, compare's columns, the JSON fields and the HTML tables.
 #pragma once
 #include "harness/catalogue.h"
@@ -27,18 +27,19 @@ struct ManeuverMeasures {
     double pushesPerSecond = 0.0;
 };
 
-// One measure as the reports show it.
+// One measure, or one column of a table, as the reports show it.
 struct MeasureColumn {
     const char* key;    // the JSON field, with its unit
     const char* label;  // the text and HTML heading
     const char* unit;
-    double ManeuverMeasures::*field;
+    double ManeuverMeasures::*field;  // null for a column that is not a maneuver's measure
     int decimals;
     bool signedValue;  // shown with its sign: a direction, not a size
 };
 
-// A measure as printed with its decimals, a zero without its sign (never "-0.0").
-double shownValue(const MeasureColumn& column, double value);
+// value rounded to decimals digits after the point, a zero without its sign (never "-0.0"):
+// a measure as printed, or as the JSON documents keep it.
+double roundedTo(double value, int decimals);
 
 inline constexpr MeasureColumn measureColumns[] = {
     {"time_s", "time", "s", &ManeuverMeasures::seconds, 1, false},
@@ -51,6 +52,52 @@ inline constexpr MeasureColumn measureColumns[] = {
     {"distance_m", "distance", "m", &ManeuverMeasures::distance, 1, false},
     {"stamina_per_min", "stamina", "/min", &ManeuverMeasures::staminaPerMinute, 1, false},
     {"pushes_per_s", "pushes", "/s", &ManeuverMeasures::pushesPerSecond, 2, false},
+};
+
+// A whole ride's totals, as its summary shows them.
+struct RideTotals {
+    double seconds = 0.0;
+    double distance = 0.0;    // m along the track
+    double startToEnd = 0.0;  // m in a straight line
+    double topSpeed = 0.0;
+    double topSpeedAt = 0.0;
+    double staminaStart = 0.0;
+    double staminaEnd = 0.0;
+    double staminaSpent = 0.0;
+    double pushes = 0.0;
+    double headingEnd = 0.0;  // deg
+};
+
+// One total in every report: the HTML column (its field null), where the value is, its JSON
+// rounding (0: an integer), and its piece of the text summary: a line headed textLabel, or
+// with none a piece of the line before.
+struct TotalColumn {
+    MeasureColumn shown;
+    double RideTotals::*field;
+    int jsonDecimals;
+    const char* textLabel;
+    const char* textFormat;
+};
+
+inline constexpr TotalColumn totalColumns[] = {
+    {{"time_s", "ride", "s", nullptr, 1, false}, &RideTotals::seconds, 3, "ride", "%.1f s"},
+    {{"distance_m", "distance along the track", "m", nullptr, 1, false}, &RideTotals::distance, 4,
+     "distance along the track", "%.1f m"},
+    {{"start_to_end_m", "start to end", "m", nullptr, 1, false}, &RideTotals::startToEnd, 4,
+     "start to end", "%.1f m"},
+    {{"top_speed_m_s", "top speed", "m/s", nullptr, 2, true}, &RideTotals::topSpeed, 4,
+     "top speed", "%.2f m/s"},
+    {{"top_speed_at_s", "top speed at", "s", nullptr, 1, false}, &RideTotals::topSpeedAt, 3,
+     nullptr, " at %.1f s"},
+    {{"stamina_start", "stamina at the start", "", nullptr, 1, false}, &RideTotals::staminaStart,
+     4, "stamina", "%.1f"},
+    {{"stamina_end", "stamina at the end", "", nullptr, 1, false}, &RideTotals::staminaEnd, 4,
+     nullptr, " -> %.1f"},
+    {{"stamina_spent", "stamina spent", "", nullptr, 1, false}, &RideTotals::staminaSpent, 4,
+     nullptr, " (spent %.1f)"},
+    {{"pushes", "pushes", "", nullptr, 0, false}, &RideTotals::pushes, 0, "pushes", "%.0f"},
+    {{"heading_end_deg", "heading at the end", "deg", nullptr, 1, false}, &RideTotals::headingEnd,
+     4, "heading at the end", "%.1f deg"},
 };
 
 }  // namespace oarlumeSim

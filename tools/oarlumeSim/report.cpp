@@ -17,6 +17,24 @@ const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).na
 
 const char* csvField(const char* text) { return text != nullptr ? text : "-"; }
 
+// Per maneuver, in the order first seen, every measure of measureColumns.
+void printMeasures(const RideResult& ride, std::ostream& out) {
+    out << format("  %-12s", "maneuver");
+    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.label);
+    out << "\n" << format("  %-12s", "");
+    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.unit);
+    out << "\n";
+    for (const ManeuverMeasures& m : ride.maneuvers) {
+        out << format("  %-12s", nameOf(m.maneuver));
+        for (const MeasureColumn& column : measureColumns)
+            out << format(column.signedValue ? " %+11.*f" : " %11.*f", column.decimals,
+                          roundedTo(m.*column.field, column.decimals));
+        out << "\n";
+    }
+    out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"
+           "   stamina spent per minute and pushes per second of the maneuver's own time)\n";
+}
+
 }  // namespace
 
 void printSecondTable(const RideResult& ride, std::ostream& out) {
@@ -39,36 +57,15 @@ void printSecondTable(const RideResult& ride, std::ostream& out) {
 
 void printSummary(const RideResult& ride, std::ostream& out) {
     if (ride.frames.empty()) return;
-    const FrameSample& first = ride.frames.front();
-    const FrameSample& last = ride.frames.back();
-    out << format("  %-26s %.1f s\n", "ride", last.seconds);
-    out << format("  %-26s %.1f m\n", "distance along the track", ride.distance);
-    out << format("  %-26s %.1f m\n", "start to end", std::hypot(last.x - first.x, last.y - first.y));
-    out << format("  %-26s %.2f m/s at %.1f s\n", "top speed", ride.topSpeed, ride.topSpeedAt);
-    out << format("  %-26s %.1f -> %.1f (spent %.1f)\n", "stamina",
-                  static_cast<double>(ride.staminaStart), static_cast<double>(ride.staminaEnd),
-                  static_cast<double>(ride.staminaStart - ride.staminaEnd));
-    out << format("  %-26s %d\n", "pushes", ride.pushes);
-    out << format("  %-26s %.1f deg\n", "heading at the end", last.headingDegrees);
-    out << "\n";
-    printMeasures(ride, out);
-}
-
-void printMeasures(const RideResult& ride, std::ostream& out) {
-    out << format("  %-12s", "maneuver");
-    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.label);
-    out << "\n" << format("  %-12s", "");
-    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.unit);
-    out << "\n";
-    for (const ManeuverMeasures& m : ride.maneuvers) {
-        out << format("  %-12s", nameOf(m.maneuver));
-        for (const MeasureColumn& column : measureColumns)
-            out << format(column.signedValue ? " %+11.*f" : " %11.*f", column.decimals,
-                          shownValue(column, m.*column.field));
-        out << "\n";
+    const RideTotals totals = totalsOf(ride);
+    for (std::size_t i = 0; i < std::size(totalColumns); ++i) {
+        const TotalColumn& column = totalColumns[i];
+        if (column.textLabel != nullptr)
+            out << (i > 0 ? "\n" : "") << format("  %-26s ", column.textLabel);
+        out << format(column.textFormat, totals.*column.field);
     }
-    out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"
-           "   stamina spent per minute and pushes per second of the maneuver's own time)\n";
+    out << "\n\n";
+    printMeasures(ride, out);
 }
 
 void writeCsv(const RideResult& ride, std::ostream& out) {

@@ -11,11 +11,9 @@ namespace oarlumeSim {
 // One row per whole second: time, rider's clip, maneuver, speed, heading, stamina, pushes.
 void printSecondTable(const RideResult& ride, std::ostream& out);
 
-// The ride's totals (distance, top speed, stamina, pushes), then printMeasures.
+// The ride's totals (distance, top speed, stamina, pushes), then per maneuver, in the order
+// first seen, every measure of measureColumns.
 void printSummary(const RideResult& ride, std::ostream& out);
-
-// Per maneuver, in the order first seen, every measure of measureColumns.
-void printMeasures(const RideResult& ride, std::ostream& out);
 
 // One line per frame, with a header line.
 void writeCsv(const RideResult& ride, std::ostream& out);

@@ -60,9 +60,13 @@ Maneuver maneuverOf(const simworld::ClipPlay* riderClip, bool seated, double spe
     return riderClip->durationParam <= 0 ? row.maneuver : row.timed;
 }
 
+double rideLength(const Scenario& scenario, double seconds) {
+    return seconds > 0.0 ? seconds : scenarioLength(scenario);
+}
+
 RideResult runRide(const Scenario& scenario, const RowingSettings& settings,
                    const RideOptions& options) {
-    double seconds = options.seconds > 0.0 ? options.seconds : scenarioLength(scenario);
+    double seconds = rideLength(scenario, options.seconds);
     int frameCount = static_cast<int>(std::ceil(seconds * 1000.0 / rideFrameMs)) + 1;
 
     simworld::World world(scenario.events);

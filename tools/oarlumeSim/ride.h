@@ -74,6 +74,15 @@ struct RideOptions {
 // Fills the ride's totals and its maneuvers' measures from its frames.
 void measureRide(RideResult& ride);
 
+// Every maneuver of the rides: in the order the first ride first met them, then the others'.
+std::vector<Maneuver> maneuversFirstSeen(const std::vector<const RideResult*>& rides);
+
+// The ride's length: seconds when given, else the scenario's own.
+double rideLength(const Scenario& scenario, double seconds);
+
+// The totals the reports show; the ride must have frames.
+RideTotals totalsOf(const RideResult& ride);
+
 // Runs the scenario with these settings in a fresh world, the plug-in loaded afresh with them
 // and unloaded at the end, so rides may follow one another in one process.
 RideResult runRide(const Scenario& scenario, const RowingSettings& settings,

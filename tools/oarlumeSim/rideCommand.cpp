@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "tools/oarlumeSim/commands.h"
-#include "tools/oarlumeSim/outputs.h"
 #include "tools/oarlumeSim/report.h"
 #include "tools/oarlumeSim/rideDocument.h"
 #include "tools/oarlumeSim/rideSetup.h"
@@ -14,9 +13,8 @@ namespace oarlumeSim {
 
 namespace {
 
-constexpr const char* command = "oarlume-sim ride";
-
-void printText(const Scenario& scenario, const RiddenFile& file, std::ostream& out) {
+void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, std::ostream& out) {
+    const RiddenFile& file = files.front();
     out << "Scenario " << printable(scenario.name);
     if (!scenario.description.empty()) out << ": " << scenario.description;
     out << "\nSettings: "
@@ -31,47 +29,16 @@ void printText(const Scenario& scenario, const RiddenFile& file, std::ostream& o
     printSummary(file.ride, out);
 }
 
+nlohmann::json document(const Scenario& scenario, double seconds,
+                        const std::vector<RiddenFile>& files) {
+    return rideDocument(scenario, seconds, files.front());
+}
+
 }  // namespace
 
 int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err) {
-    Scenario scenario;
-    if (!loadScenarioFor(command, request.scenario, scenario, err)) return exitUsage;
-    RiddenFile file;
-    if (!prepareFile(command, scenario, request.ini, file, err)) return exitUsage;
-    if (!checkFiles(command, inputsOf(scenario, {file}),
-                    {{request.svg, "the SVG file"},
-                     {request.plot, "the plot file"},
-                     {request.html, "the HTML file"},
-                     {request.csv, "the CSV file"},
-                     {request.trace, "the trace file"}},
-                    err))
-        return exitUsage;
-    const double seconds = rideLength(scenario, request.seconds);
-    printScenarioWarnings(scenario, seconds, err);
-    printWarnings(file, err);
-
-    OutputFiles outputs(command, err);
-    std::ostream* svg = outputs.open(request.svg, "SVG");
-    std::ostream* plot = outputs.open(request.plot, "plot");
-    std::ostream* html = outputs.open(request.html, "HTML");
-    std::ostream* csv = outputs.open(request.csv, "CSV");
-    std::ostream* trace = outputs.open(request.trace, "trace");
-    // The files opened so far are thrown away with outputs: their places keep what they held.
-    if (!outputs.ok()) return exitWarnings;
-
-    rideFile(command, scenario, seconds, file, trace, err);
-    nlohmann::json document;
-    if (request.json || html != nullptr) document = rideDocument(scenario, seconds, file);
-    if (request.json)
-        out << documentText(document) << "\n";
-    else
-        printText(scenario, file, out);
-    writePictures({{file.label, &file.ride}}, "oarlume-sim ride: " + scenario.name, document, svg,
-                  plot, html);
-    if (csv != nullptr) writeCsv(file.ride, *csv);
-    out.flush();
-    if (!outputs.close()) return exitWarnings;
-    return request.strict && !file.ini.warnings.empty() ? exitWarnings : exitOk;
+    const RideCommandParts parts{"oarlume-sim ride", nullptr, document, printText};
+    return rideAndReport(parts, request, {request.ini}, request.csv, request.trace, out, err);
 }
 
 std::string rideHelpText() {

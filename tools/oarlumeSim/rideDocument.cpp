@@ -15,11 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-double rounded(double value, int decimals = 4) {
-    double scale = std::pow(10.0, decimals);
-    double r = std::round(value * scale) / scale;
-    return r == 0.0 ? 0.0 : r;  // no "-0"
-}
+// What the simulation can tell apart: 4 decimals unless a field says otherwise.
+double rounded(double value, int decimals = 4) { return roundedTo(value, decimals); }
 
 // A setting as the plug-in uses it, in the float's own shortest digits (1.5000001, not
 // 1.5000001192092896).
@@ -30,19 +27,17 @@ json scenarioJson(const Scenario& scenario, double seconds) {
 }
 
 json summaryJson(const RideResult& ride) {
-    if (ride.frames.empty()) return json::object();
-    const FrameSample& first = ride.frames.front();
-    const FrameSample& last = ride.frames.back();
-    return {{"time_s", rounded(last.seconds, 3)},
-            {"distance_m", rounded(ride.distance)},
-            {"start_to_end_m", rounded(std::hypot(last.x - first.x, last.y - first.y))},
-            {"top_speed_m_s", rounded(ride.topSpeed)},
-            {"top_speed_at_s", rounded(ride.topSpeedAt, 3)},
-            {"stamina_start", rounded(ride.staminaStart)},
-            {"stamina_end", rounded(ride.staminaEnd)},
-            {"stamina_spent", rounded(ride.staminaStart - ride.staminaEnd)},
-            {"pushes", ride.pushes},
-            {"heading_end_deg", rounded(last.headingDegrees)}};
+    json summary = json::object();
+    if (ride.frames.empty()) return summary;
+    const RideTotals totals = totalsOf(ride);
+    for (const TotalColumn& column : totalColumns) {
+        const double value = totals.*column.field;
+        if (column.jsonDecimals == 0)
+            summary[column.shown.key] = static_cast<long long>(value);
+        else
+            summary[column.shown.key] = rounded(value, column.jsonDecimals);
+    }
+    return summary;
 }
 
 json measuresJson(const ManeuverMeasures& m) {

@@ -1,5 +1,5 @@
-// What ride and compare do alike before and during a ride: load, inspect, warn, ride.
-// Takes a scenario name and settings paths; gives ridden files, or messages on err.
+// What ride and compare do alike: load, inspect, warn, open the outputs, ride, report.
+// Takes a command's options and settings paths; gives its outputs, exit status and messages.
 #include "tools/oarlumeSim/rideSetup.h"
 
 #include <chrono>
@@ -8,6 +8,9 @@
 
 #include "tools/oarlumeSim/commands.h"
 #include "tools/oarlumeSim/htmlReport.h"
+#include "tools/oarlumeSim/outputs.h"
+#include "tools/oarlumeSim/report.h"
+#include "tools/oarlumeSim/rideDocument.h"
 #include "tools/oarlumeSim/userFiles.h"
 #include "tools/oarlumeSim/userText.h"
 
@@ -22,6 +25,46 @@ namespace {
 // Where a ride without a settings file looks for one: a folder nobody makes.
 constexpr const char* missingIniPath = "oarlume-sim-no-settings/Oarlume.ini";
 
+// A file the command may write: its path (empty: not asked for) and what names it in
+// messages ("SVG": "cannot write the SVG file ...").
+struct WantedOutput {
+    std::string path;
+    const char* what;
+};
+enum WantedIndex { svgOutput, plotOutput, htmlOutput, csvOutput, traceOutput };
+
+// The settings files inspected, every output checked apart from them and from each other;
+// false with a message when any step fails.
+bool prepareFiles(const RideCommandParts& parts, const Scenario& scenario,
+                  const std::vector<std::string>& inis, const std::vector<WantedOutput>& wanted,
+                  std::vector<RiddenFile>& files, std::ostream& err) {
+    files.resize(inis.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!prepareFile(parts.command, scenario, inis[i], files[i], err)) return false;
+    std::vector<NamedPath> outputs;
+    for (const WantedOutput& output : wanted)
+        outputs.push_back({output.path, std::string("the ") + output.what + " file"});
+    return checkFiles(parts.command, inputsOf(scenario, files), outputs, err);
+}
+
+// The ridden files as the text or the JSON document on out, and in the files opened.
+void report(const RideCommandParts& parts, const RideAndCompareOptions& options,
+            const Scenario& scenario, double seconds, const std::vector<RiddenFile>& files,
+            const std::vector<std::ostream*>& streams, std::ostream& out) {
+    nlohmann::json document;
+    if (options.json || streams[htmlOutput] != nullptr)
+        document = parts.document(scenario, seconds, files);
+    if (options.json)
+        out << documentText(document) << "\n";
+    else
+        parts.printText(scenario, files, out);
+    std::vector<RunView> runs;
+    for (const RiddenFile& file : files) runs.push_back({file.label, &file.ride});
+    writePictures(runs, std::string(parts.command) + ": " + scenario.name, document,
+                  streams[svgOutput], streams[plotOutput], streams[htmlOutput]);
+    if (streams[csvOutput] != nullptr) writeCsv(files.front().ride, *streams[csvOutput]);
+}
+
 }  // namespace
 
 std::string defaultIniPath() {
@@ -29,6 +72,43 @@ std::string defaultIniPath() {
          {std::string("Oarlume.ini"), std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini"})
         if (inputProblem(candidate, iniFileLimit).empty()) return candidate;
     return "";
+}
+
+int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& options,
+                  const std::vector<std::string>& inis, const std::string& csv,
+                  const std::string& trace, std::ostream& out, std::ostream& err) {
+    Scenario scenario;
+    if (!loadScenarioFor(parts.command, options.scenario, scenario, err)) return exitUsage;
+    if (parts.refuses != nullptr && parts.refuses(scenario, err)) return exitUsage;
+    const std::vector<WantedOutput> wanted = {{options.svg, "SVG"},
+                                              {options.plot, "plot"},
+                                              {options.html, "HTML"},
+                                              {csv, "CSV"},
+                                              {trace, "trace"}};
+    std::vector<RiddenFile> files;
+    if (!prepareFiles(parts, scenario, inis, wanted, files, err)) return exitUsage;
+    const double seconds = rideLength(scenario, options.seconds);
+    printScenarioWarnings(scenario, seconds, err);
+    bool warned = false;
+    for (const RiddenFile& file : files) {
+        printWarnings(file, err);
+        warned = warned || !file.ini.warnings.empty();
+    }
+
+    OutputFiles outputs(parts.command, err);
+    std::vector<std::ostream*> streams;
+    for (const WantedOutput& output : wanted)
+        streams.push_back(outputs.open(output.path, output.what));
+    // The files opened so far are thrown away with outputs: their places keep what they held.
+    if (!outputs.ok()) return exitWarnings;
+
+    for (std::size_t i = 0; i < files.size(); ++i)
+        rideFile(parts.command, scenario, seconds, files[i],
+                 i == 0 ? streams[traceOutput] : nullptr, err);
+    report(parts, options, scenario, seconds, files, streams, out);
+    out.flush();
+    if (!outputs.close()) return exitWarnings;
+    return options.strict && warned ? exitWarnings : exitOk;
 }
 
 bool loadScenarioFor(const std::string& command, const std::string& nameOrFile,
@@ -98,10 +178,6 @@ void writePictures(const std::vector<RunView>& runs, const std::string& title,
     if (svg != nullptr) *svg << track.str();
     if (plot != nullptr) *plot << timePlot.str();
     if (html != nullptr) writeHtmlReport(document, track.str(), timePlot.str(), *html);
-}
-
-double rideLength(const Scenario& scenario, double seconds) {
-    return seconds > 0.0 ? seconds : scenarioLength(scenario);
 }
 
 void rideFile(const std::string& command, const Scenario& scenario, double seconds,

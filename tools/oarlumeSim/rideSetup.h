@@ -1,5 +1,5 @@
-// The steps ride and compare share: the scenario, each settings file inspected and its warnings
-// told, the ride with progress on stderr, the pictures. Each says what went wrong on err.
+// What ride and compare share: the whole run from scenario to output files, and its steps.
+// Takes a command's options and settings paths; gives its outputs, exit status and messages.
 #pragma once
 #include <ostream>
 #include <string>
@@ -7,12 +7,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/oarlumeSim/commands.h"
 #include "tools/oarlumeSim/comparison.h"
 #include "tools/oarlumeSim/drawings.h"
 #include "tools/oarlumeSim/scenario.h"
 #include "tools/oarlumeSim/userFiles.h"
 
 namespace oarlumeSim {
+
+// What ride and compare do differently around the steps they share.
+struct RideCommandParts {
+    const char* command;  // opens every message ("oarlume-sim ride")
+    // A scenario the command cannot ride, told on err; null: it takes every one.
+    bool (*refuses)(const Scenario& scenario, std::ostream& err);
+    nlohmann::json (*document)(const Scenario& scenario, double seconds,
+                               const std::vector<RiddenFile>& files);
+    void (*printText)(const Scenario& scenario, const std::vector<RiddenFile>& files,
+                      std::ostream& out);
+};
+
+// Loads the scenario, inspects each settings file (empty: the default one), checks and opens
+// the outputs, rides, prints the text or the JSON document and writes the files asked for.
+// csv and trace are the first file's (only ride offers them). Gives the command's exit status.
+int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& options,
+                  const std::vector<std::string>& inis, const std::string& csv,
+                  const std::string& trace, std::ostream& out, std::ostream& err);
 
 // command opens every message ("oarlume-sim ride").
 bool loadScenarioFor(const std::string& command, const std::string& nameOrFile,
@@ -46,8 +65,5 @@ void rideFile(const std::string& command, const Scenario& scenario, double secon
 void writePictures(const std::vector<RunView>& runs, const std::string& title,
                    const nlohmann::json& document, std::ostream* svg, std::ostream* plot,
                    std::ostream* html);
-
-// The ride's length: seconds when given, else the scenario's own.
-double rideLength(const Scenario& scenario, double seconds);
 
 }  // namespace oarlumeSim

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "harness/catalogue.h"
+#include "tools/oarlumeSim/textFormat.h"
 #include "tools/oarlumeSim/userFiles.h"
 #include "tools/oarlumeSim/userText.h"
 
@@ -277,8 +278,6 @@ std::string controlList() {
 
 const std::vector<BuiltinScenario>& builtinScenarios() { return builtins; }
 
-const std::vector<std::string>& knownControls() { return controls; }
-
 std::string scenarioHelpText() {
     std::string text = "Built-in scenarios:\n";
     for (const BuiltinScenario& builtin : builtins) {
@@ -289,20 +288,25 @@ std::string scenarioHelpText() {
     text +=
         "\n"
         "A scenario file is a timeline, one event per line, '#' starts a comment:\n"
-        "  seconds 60                      how long the ride lasts (default: last event + 5;\n"
-        "                                  above 0, at most 3600)\n"
+        "  seconds 60                      how long the ride lasts (default: last event + 5;\n";
+    text += format("                                  above 0, at most %g)\n", longestRideSeconds);
+    text +=
         "  ini missing                     ride as if there were no Oarlume.ini\n"
         "  at 0.5 board [MODEL]            into the boat; MODEL a hash, 'other' for one the\n"
         "                                  plug-in does not support (default 0x9FD6BA58)\n"
         "  at 4 hold CONTROL [CONTROL...]  hold controls from then on\n"
         "  at 9 release CONTROL... | all   let them go\n"
-        "  at 2 speed 4.0                  set the boat moving at 4 m/s along its heading\n"
-        "                                  (-30 to 30; negative backwards)\n"
+        "  at 2 speed 4.0                  set the boat moving at 4 m/s along its heading\n";
+    text += format("                                  (%g to %g; negative backwards)\n",
+                   -fastestSetSpeed, fastestSetSpeed);
+    text +=
         "  at 20 gate state on|off         the ped-state gate closed (on) or open (off)\n"
         "  at 20 gate vehicle on|off       the ped-vehicle gate closed or open\n"
-        "  at 30 leave                     step out of the boat\n"
-        "Times run from 0 to 3600 s; a scenario file is read up to 1 MiB, 4096 bytes a line.\n"
-        "The boat models the plug-in supports: ";
+        "  at 30 leave                     step out of the boat\n";
+    text += format(
+        "Times run from 0 to %g s; a scenario file is read up to %ju MiB, %zu bytes a line.\n",
+        longestRideSeconds, scenarioFileLimit >> 20, scenarioLineLimit);
+    text += "The boat models the plug-in supports: ";
     for (std::size_t i = 0; i < std::size(simworld::supportedModels); ++i) {
         char hash[16];
         std::snprintf(hash, sizeof hash, "0x%08X", simworld::supportedModels[i]);
@@ -358,7 +362,8 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
             double seconds = 0.0;
             if (words.size() != 2 || !parseNumber(words[1], seconds) || seconds <= 0.0 ||
                 seconds > longestRideSeconds)
-                return fail("'seconds' takes one number of seconds, above 0 and at most 3600");
+                return fail(format("'seconds' takes one number of seconds, above 0 and at most %g",
+                                   longestRideSeconds));
             scenario.seconds = seconds;
             continue;
         }
@@ -375,7 +380,8 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
         simworld::Event event;
         if (words.size() < 3 || !parseNumber(words[1], event.atSeconds) || event.atSeconds < 0.0 ||
             event.atSeconds > longestRideSeconds)
-            return fail("'at' needs a time in seconds (0 to 3600) and an event");
+            return fail(format("'at' needs a time in seconds (0 to %g) and an event",
+                               longestRideSeconds));
         const std::string& verb = words[2];
         std::vector<std::string> args(words.begin() + 3, words.end());
 
@@ -423,7 +429,9 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
         } else if (verb == "speed") {
             if (args.size() != 1 || !parseNumber(args[0], event.speed) ||
                 std::fabs(event.speed) > fastestSetSpeed)
-                return fail("'speed' takes one speed in m/s along the heading, from -30 to 30");
+                return fail(format(
+                    "'speed' takes one speed in m/s along the heading, from %g to %g",
+                    -fastestSetSpeed, fastestSetSpeed));
             event.kind = simworld::Event::Kind::Speed;
             addEvent(event);
         } else {

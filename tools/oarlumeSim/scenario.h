@@ -31,9 +31,6 @@ struct BuiltinScenario {
 
 const std::vector<BuiltinScenario>& builtinScenarios();
 
-// The control names a scenario may hold: those the plug-in tests.
-const std::vector<std::string>& knownControls();
-
 // The built-in scenarios, the file format, its limits and the names it knows, for --help.
 std::string scenarioHelpText();
 

@@ -68,11 +68,6 @@ const SettingRow& rowOf(float RowingSettings::*field) {
     return settingRows[0];  // every field of the table has a row; kept total for the compiler
 }
 
-bool sameName(const std::string& a, const char* b) {
-    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
-                      [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 bool feeds(const SettingUse& use, float RowingSettings::*field) {
     return use.drain == field ||
            std::find(use.forces.begin(), use.forces.end(), field) != use.forces.end();

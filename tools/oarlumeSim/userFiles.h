@@ -14,10 +14,12 @@ constexpr std::uintmax_t iniFileLimit = 16u << 20;  // 16 MiB
 
 // Why path cannot be read as a regular file of at most limit bytes, in the system's words
 // ("No such file or directory", "Too many levels of symbolic links", "is a FIFO, not a
-// file"); empty when it can. Never opens the file, so a FIFO cannot make it wait.
+// file"); empty when it can. It tries to open the file only once it is known to be a regular
+// one, so a FIFO cannot make it wait.
 std::string inputProblem(const std::string& path, std::uintmax_t limit);
 
-// The whole file, read only after inputProblem found nothing; false with the problem.
+// The whole file, read only after inputProblem found nothing (so it is opened twice: once to
+// check, once to read); false with the problem.
 bool readInput(const std::string& path, std::uintmax_t limit, std::string& bytes,
                std::string& problem);
 

@@ -1,4 +1,5 @@
-// Escaping and shortening a user's text for messages. Takes any bytes; gives printable ASCII.
+// Escaping and shortening a user's text for the messages that repeat it.
+// Takes any bytes; gives printable ASCII, cut short past a limit.
 #include "tools/oarlumeSim/userText.h"
 
 #include <cstdio>
