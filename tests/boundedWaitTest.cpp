@@ -102,6 +102,32 @@ TEST_F(BoundedWaitTrace, aWaitThatNeverEndsIsGivenUpOnceFiveSecondsOfGameTimeHav
     }
 }
 
+TEST_F(BoundedWaitTrace, aWaitIsGivenUpInTheFrameWhereGameTimeLandsExactlyOnFiveSeconds) {
+    // At 16 ms a frame game time never lands on the limit itself, so here it stands still at
+    // 50000 while every site reaches its wait, is 4999 ms on in frame 47 and exactly 5000 ms on
+    // from frame 48. Frames 47 and 48 are checks of every site, the lead-in's too (its passes
+    // begun in frame 0 check in frames 8k - 1 and 8k). A bound tested with `>` waits for ever.
+    for (const WaitSite& site : sites) {
+        SCOPED_TRACE(site.label);
+        SetUp();
+        game.overrideTime = true;
+        game.timeMs = 50000;
+        auto reach = site.reach;
+        game.onFrame = [reach](harness::ScriptedGame& g, int frame) {
+            reach(g, frame);
+            if (frame == 47) g.timeMs = 50000 + 4999;
+            if (frame >= 48) g.timeMs = 50000 + 5000;
+        };
+        int end = run(site.body);
+        EXPECT_EQ(end, 48);
+        Lines at4999 = effectsOf(47);
+        ASSERT_FALSE(at4999.empty());
+        EXPECT_EQ(at4999.back().rfind("scriptWait(", 0), 0u) << "still waiting at 4999 ms";
+        EXPECT_EQ(effectsOf(end), Lines{});
+        expectNoClosing();
+    }
+}
+
 TEST_F(BoundedWaitTrace, aClipThatStartsInTheLastFrameBeforeTheBoundStillRows) {
     // Begun in frame 0, the start wait's check in frame 312 is at 4992 ms and in 313 at 5008.
     for (int playsFrom : {312, 313}) {

@@ -264,4 +264,51 @@ TEST_F(BrakeScullTurnTrace, aStrokeFrameMakesTheseCallsAndNoOthers) {
     }
 }
 
+TEST_F(BrakeScullTurnTrace, theStopFrameAsksForTheBoatAnewBeforeEachStopOnIt) {
+    using namespace full;
+    // The four stops on the boat each ask for it first; the ped's four do not.
+    auto stopCalls = [](const std::string& clip) {
+        const std::string boat = "localPlayerBoat()";
+        return Lines{boat, boatStop(clip), pedStop(clip),
+                     boat, boatStop("row"),
+                     boat, boatStop("row_cruise"),
+                     boat, boatStop("row_fast"),
+                     pedStop("row"), pedStop("row_cruise"), pedStop("row_fast")};
+    };
+    struct Case {
+        const char* label;
+        const Way& way;
+        Controls held;  // in the stop frame
+        float speed;    // boatSpeed in the stop frame
+        Lines endTests;
+    };
+    const float below2 = std::nextafter(2.0f, 0.0f);
+    const Case cases[] = {
+        {"scull right: turn released", scullRight, {}, sculling, control(turnRight)},
+        {"scull left: turn released", scullLeft, {}, sculling, control(turnLeft)},
+        {"brake right: steering released", brakeRight, {turnRight}, braking, control(right)},
+        {"brake left: turn released", brakeLeft, {}, braking, control(turnLeft)},
+        // The end test's own boat query comes before the stops' four.
+        {"brake left: speed below 2.0", brakeLeft, {turnLeft}, below2,
+         control(turnLeft) + full::boatSpeed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        setBlades({true, true, true, true});
+        const int stop = 3;
+        Controls before = c.way.held, held = c.held;
+        float startSpeed = c.way.speed, speed = c.speed;
+        game.onFrame = [=](harness::ScriptedGame& g, int frame) {
+            g.held = frame < stop ? before : held;
+            g.boatSpeed = frame < stop ? startSpeed : speed;
+        };
+        int end = run(turn(c.way.side));
+        EXPECT_EQ(end, stop);
+        // Then the idle wait of the main script, after the return.
+        EXPECT_EQ(allCallsOf(stop),
+                  Lines{clipTest(c.way.clip)} + c.endTests + stopCalls(c.way.clip) + wait(0));
+    }
+}
+
 }  // namespace

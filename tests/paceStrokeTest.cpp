@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "maneuverTrace.h"
 #include "rowing/maneuvers.h"
@@ -230,6 +231,43 @@ TEST_F(PaceStrokeTrace, endTestsRunInOrderAndAPedSpeedOfExactlyFiveEndsEveryStro
                 if (query == "P") query = p.control;
             EXPECT_EQ(queriesOf(change), queries);
             EXPECT_EQ(effectsOf(change), c.ends ? closingStart : pushOf(p, c.course) + wait(0));
+        }
+}
+
+TEST_F(PaceStrokeTrace, aNanPedSpeedEndsEveryStrokeWithoutAPushThenTheArmWaitAndTheClosing) {
+    // The speed must be above the pace to row on: NaN is not, though it is not `<= 5.0` either.
+    // The controls stay held until after the closing has begun, so only the speed can end the
+    // stroke. The arm is in the band until frame 3, so the arm wait stands in frames 3 and 4 and
+    // the closing starts in frame 5.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Pace& p : paces)
+        for (Course course : courses) {
+            SCOPED_TRACE(std::string(p.name) + " " + nameOf(course));
+            SetUp();
+            setBlades({true, true, true, true});
+            Controls held = heldFor(p, course);
+            const int change = 3, released = 6;
+            game.onFrame = [=](harness::ScriptedGame& g, int frame) {
+                g.held = frame < released ? held : Controls{};
+                g.pedSpeed = frame == change ? nan : abovePace;
+                g.armDistance = frame <= change ? armInBand : armInReach;
+            };
+            int end = run(p.stroke);
+            Lines push = pushOf(p, course);
+            std::map<int, Lines> expected = {
+                {0, startOf(clipOf(p, course))},
+                {1, push + wait(0)},
+                {2, push + wait(0)},
+                {3, {wait(0)}},
+                {4, {wait(0)}},
+                {5, closingStart},
+                {12, closingEnd},
+            };
+            EXPECT_EQ(effectsByFrame(), expected);
+            EXPECT_EQ(end, 12);
+            Lines queries = course == Course::straight ? Lines{p.control, left, "pedSpeed"}
+                                                       : Lines{"pedSpeed"};
+            EXPECT_EQ(queriesOf(change), queries) << "the speed is the test that ends it";
         }
 }
 
