@@ -12,10 +12,10 @@
 #include "settings/rowingSettings.h"
 #include "simhook/fiber.h"
 #include "simhook/simHook.h"
-#include "tools/oarlumeSim/cli.h"
-#include "tools/oarlumeSim/iniInspection.h"
-#include "tools/oarlumeSim/ride.h"
-#include "tools/oarlumeSim/scenario.h"
+#include "tools/oarlumeSim/cli/cli.h"
+#include "tools/oarlumeSim/ini/inspection.h"
+#include "tools/oarlumeSim/ride/ride.h"
+#include "tools/oarlumeSim/ride/scenario.h"
 
 namespace {
 

@@ -14,7 +14,8 @@ endif()
 
 # The plug-in's code as the shipped DLL is compiled (-O2), a copy of its own, so the per-frame
 # figures stay those of the code the game runs whatever the host preset's flags become.
-add_library(oarlume_core_bench STATIC ${OARLUME_CORE_SOURCES})
+add_library(oarlume_core_bench STATIC ${OARLUME_CORE_SOURCES} ${OARLUME_POSIX_PLATFORM_SOURCES}
+    ${OARLUME_HOST_STATE_SOURCES})
 target_include_directories(oarlume_core_bench PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(oarlume_core_bench PRIVATE -O2)
 
@@ -30,7 +31,7 @@ target_link_libraries(oarlume-bench-frames PRIVATE oarlume_core_bench benchmark:
 # The simulator as oarlume-sim is built (the host preset's libraries).
 add_executable(oarlume-bench-sim ${CMAKE_SOURCE_DIR}/bench/simBench.cpp)
 target_compile_definitions(oarlume-bench-sim PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(oarlume-bench-sim PRIVATE oarlume_sim_lib harness benchmark::benchmark)
+target_link_libraries(oarlume-bench-sim PRIVATE oarlume_sim_cli harness benchmark::benchmark)
 
 add_custom_target(bench DEPENDS oarlume-bench-frames oarlume-bench-sim)
 

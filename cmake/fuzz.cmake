@@ -12,11 +12,12 @@ set(OARLUME_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover
 # A target and its sources, one line each.
 set(fuzzTargets
     "ini-fuzz fuzz/iniFuzzTarget.cpp fuzz/iniModel.cpp settings/iniReader.cpp"
-    "scenario-fuzz fuzz/scenarioFuzzTarget.cpp tools/oarlumeSim/scenario.cpp
-        tools/oarlumeSim/userFiles.cpp tools/oarlumeSim/userText.cpp"
-    "ini-check-fuzz fuzz/iniCheckFuzzTarget.cpp tools/oarlumeSim/iniInspection.cpp
-        tools/oarlumeSim/settingUses.cpp tools/oarlumeSim/userFiles.cpp
-        tools/oarlumeSim/userText.cpp settings/rowingSettings.cpp settings/iniReader.cpp
+    "scenario-fuzz fuzz/scenarioFuzzTarget.cpp tools/oarlumeSim/ride/scenario.cpp
+        tools/oarlumeSim/ride/builtinScenarios.cpp
+        tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/text/userText.cpp"
+    "ini-check-fuzz fuzz/iniCheckFuzzTarget.cpp tools/oarlumeSim/ini/inspection.cpp
+        tools/oarlumeSim/ini/settingUses.cpp tools/oarlumeSim/files/inputs.cpp
+        tools/oarlumeSim/text/userText.cpp settings/rowingSettings.cpp settings/iniReader.cpp
         plugin/platformPosix.cpp")
 foreach(line ${fuzzTargets})
     separate_arguments(sources UNIX_COMMAND "${line}")

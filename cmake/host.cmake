@@ -1,11 +1,11 @@
 # The Linux build. Takes the core's sources, Boost.Context and GoogleTest; gives the core as a
 # library, the stand-in hook and its harness, the tests, the host tools and the benchmarks.
-add_library(oarlume_core STATIC ${OARLUME_CORE_SOURCES})
+add_library(oarlume_core STATIC ${OARLUME_CORE_SOURCES} ${OARLUME_POSIX_PLATFORM_SOURCES}
+    ${OARLUME_HOST_STATE_SOURCES})
 target_include_directories(oarlume_core PUBLIC ${CMAKE_SOURCE_DIR})
 
-file(GLOB SIMHOOK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhook/*.cpp)
-list(FILTER SIMHOOK_SOURCES EXCLUDE REGEX "Windows\\.cpp$")
-add_library(simhook STATIC ${SIMHOOK_SOURCES})
+add_library(simhook STATIC ${CMAKE_SOURCE_DIR}/simhook/nativeTable.cpp
+    ${CMAKE_SOURCE_DIR}/simhook/simHook.cpp ${CMAKE_SOURCE_DIR}/simhook/fiberPosix.cpp)
 target_include_directories(simhook PUBLIC ${CMAKE_SOURCE_DIR})
 # Its fibers switch through Boost.Context's fcontext (libboost-context-dev), linked statically
 # so that the switch is a direct call.
@@ -19,17 +19,25 @@ file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/harness/*.cpp)
 add_library(harness STATIC ${HARNESS_SOURCES})
 target_link_libraries(harness PUBLIC oarlume_core simhook)
 
+# The simulated world behind the natives, for oarlume-sim.
+file(GLOB SIMWORLD_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simworld/*.cpp)
+add_library(simworld STATIC ${SIMWORLD_SOURCES})
+target_include_directories(simworld PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(simworld PUBLIC simhook)
+
 enable_testing()
 find_package(GTest REQUIRED)
+include(GoogleTest)
+# The core's and the stand-in's tests; the tools' tests stand beside their rooms.
 file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 add_executable(oarlume_tests ${TEST_SOURCES})
 target_link_libraries(oarlume_tests PRIVATE
-    harness oarlume_core simhook GTest::gtest GTest::gtest_main)
-include(GoogleTest)
+    simworld harness oarlume_core simhook GTest::gtest GTest::gtest_main)
+target_compile_definitions(oarlume_tests PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(oarlume_tests DISCOVERY_TIMEOUT 60)
 
-# Host tools (settings dump, simulator) live in their own file.
-include(${CMAKE_SOURCE_DIR}/cmake/hostTools.cmake OPTIONAL)
+# oarlume-sim and its tests.
+include(${CMAKE_SOURCE_DIR}/cmake/hostTools.cmake)
 
 # Benchmarks (bench/), with a short smoke test; scripts/bench prints their table.
 include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake)

@@ -8,8 +8,9 @@ add_compile_options(
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/>")
 
-# The Linux ini reader: only platformPosix.cpp calls it; Windows has GetPrivateProfileIntA.
-list(FILTER OARLUME_CORE_SOURCES EXCLUDE REGEX "/settings/iniReader\\.cpp$")
+# The stand-in hook's sources for Windows: Win32 fibers in place of Boost.Context.
+set(OARLUME_SIMHOOK_WINDOWS_SOURCES ${CMAKE_SOURCE_DIR}/simhook/nativeTable.cpp
+    ${CMAKE_SOURCE_DIR}/simhook/simHook.cpp ${CMAKE_SOURCE_DIR}/simhook/fiberWindows.cpp)
 
 include(${CMAKE_SOURCE_DIR}/cmake/windows/plugin.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/windows/simhook.cmake OPTIONAL)

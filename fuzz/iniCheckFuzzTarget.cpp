@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/messageCheck.h"
-#include "tools/oarlumeSim/iniInspection.h"
+#include "tools/oarlumeSim/ini/inspection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The checker reads a file, as the plug-in's reader does: one of this process's own.

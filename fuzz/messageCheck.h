@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/oarlumeSim/userText.h"
+#include "tools/oarlumeSim/text/userText.h"
 
 namespace fuzzCheck {
 

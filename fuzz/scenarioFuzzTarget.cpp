@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/messageCheck.h"
-#include "tools/oarlumeSim/scenario.h"
+#include "tools/oarlumeSim/ride/scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -26,10 +26,7 @@ add_library(scriptHookImports INTERFACE)
 target_link_libraries(scriptHookImports INTERFACE ${OARLUME_HOOK_IMPORT_LIB})
 add_dependencies(scriptHookImports scriptHookImportLib)
 
-# The hosts' reset of the plug-in's state is no part of what the game loads.
-set(OARLUME_DLL_SOURCES ${OARLUME_CORE_SOURCES})
-list(FILTER OARLUME_DLL_SOURCES EXCLUDE REGEX "/pluginState\\.cpp$")
-add_library(Oarlume SHARED ${OARLUME_DLL_SOURCES})
+add_library(Oarlume SHARED ${OARLUME_CORE_SOURCES} ${OARLUME_WINDOWS_PLATFORM_SOURCES})
 target_include_directories(Oarlume PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(Oarlume PRIVATE scriptHookImports)
 # The interface library carries no build order of its own into a link; say it here.

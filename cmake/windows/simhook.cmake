@@ -3,17 +3,15 @@
 # Takes the portable simhook sources, the harness's scripted ride and the Oarlume target; gives
 # the load-unload test.
 
-file(GLOB SIMHOOK_WINDOWS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhook/*.cpp)
-list(FILTER SIMHOOK_WINDOWS_SOURCES EXCLUDE REGEX "Posix\\.cpp$")
-list(FILTER SIMHOOK_WINDOWS_SOURCES EXCLUDE REGEX "oarlumeHostWindows\\.cpp$")
-# The built-in game that simResetScriptedRide sets up.
-list(APPEND SIMHOOK_WINDOWS_SOURCES
+# The hook itself, its control exports, and the built-in game that simResetScriptedRide sets up.
+set(SIMHOOK_WINDOWS_SOURCES ${OARLUME_SIMHOOK_WINDOWS_SOURCES}
+    ${CMAKE_SOURCE_DIR}/wineChecks/simControl.cpp
     ${CMAKE_SOURCE_DIR}/harness/scriptedGame.cpp
     ${CMAKE_SOURCE_DIR}/harness/scriptedRide.cpp)
 
 # The .def binds each decorated export to the plain definition and adds the control exports.
 add_library(ScriptHookRDR2 SHARED ${SIMHOOK_WINDOWS_SOURCES}
-    ${CMAKE_SOURCE_DIR}/simhook/ScriptHookRDR2.def)
+    ${CMAKE_SOURCE_DIR}/wineChecks/ScriptHookRDR2.def)
 target_include_directories(ScriptHookRDR2 PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(ScriptHookRDR2 PROPERTIES
     PREFIX ""
@@ -22,7 +20,7 @@ set_target_properties(ScriptHookRDR2 PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(ScriptHookRDR2 PRIVATE -static -static-libgcc -static-libstdc++)
 
-add_executable(oarlume-host ${CMAKE_SOURCE_DIR}/simhook/oarlumeHostWindows.cpp)
+add_executable(oarlume-host ${CMAKE_SOURCE_DIR}/wineChecks/oarlumeHost.cpp)
 target_include_directories(oarlume-host PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(oarlume-host PRIVATE ScriptHookRDR2)
 target_link_options(oarlume-host PRIVATE -static -static-libgcc -static-libstdc++)

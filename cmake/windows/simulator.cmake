@@ -1,20 +1,22 @@
-# oarlume-sim.exe: the simulator for Windows, the same sources as the host build's with the
+# oarlume-sim.exe: the simulator for Windows, the same rooms as the host build's with the
 # plug-in core linked in statically and the stand-in hook on Win32 fibers.
-# Takes OARLUME_CORE_SOURCES; gives oarlume-sim and its checks under wine.
+# Takes OARLUME_CORE_SOURCES and the stand-in's sources; gives oarlume-sim and its checks
+# under wine.
 
-file(GLOB OARLUME_SIM_WINDOWS_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/*.cpp
-    ${CMAKE_SOURCE_DIR}/simworld/*.cpp
-    ${CMAKE_SOURCE_DIR}/simhook/*.cpp
-    ${CMAKE_SOURCE_DIR}/harness/pluginLoad.cpp)
-# Not the POSIX fibers, nor the stand-in DLL's own exports and host program.
-list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "Posix\\.cpp$")
-list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "simControlWindows\\.cpp$")
-list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "oarlumeHostWindows\\.cpp$")
-# Nor serve's HTTP server: Debian's cpp-httplib is a Linux library. serveUnavailable.cpp says so.
-list(FILTER OARLUME_SIM_WINDOWS_SOURCES EXCLUDE REGEX "/(serveCommand|tuningServer|tuningSession)\\.cpp$")
+# The plug-in's code as the tools take it: the Windows platform seam, and the reset between
+# rides. Oarlume.asi compiles the same sources for itself, as the game loads them.
+add_library(oarlume_core STATIC ${OARLUME_CORE_SOURCES} ${OARLUME_WINDOWS_PLATFORM_SOURCES}
+    ${OARLUME_HOST_STATE_SOURCES})
+target_include_directories(oarlume_core PUBLIC ${CMAKE_SOURCE_DIR})
+add_library(simhook STATIC ${OARLUME_SIMHOOK_WINDOWS_SOURCES})
+target_include_directories(simhook PUBLIC ${CMAKE_SOURCE_DIR})
+file(GLOB SIMWORLD_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simworld/*.cpp)
+add_library(simworld STATIC ${SIMWORLD_SOURCES})
+target_link_libraries(simworld PUBLIC simhook)
+file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/harness/*.cpp)
+add_library(harness STATIC ${HARNESS_SOURCES})
+target_link_libraries(harness PUBLIC oarlume_core simhook)
 
-add_executable(oarlume-sim ${OARLUME_SIM_WINDOWS_SOURCES} ${OARLUME_CORE_SOURCES})
 # CLI11 and nlohmann-json are headers only: the Debian packages' headers serve the cross build
 # too, seen through a folder of their own so no other Linux header comes along.
 set(OARLUME_HOST_HEADERS ${CMAKE_BINARY_DIR}/hostHeaders)
@@ -24,14 +26,21 @@ foreach(library CLI nlohmann)
         file(CREATE_LINK /usr/include/${library} ${OARLUME_HOST_HEADERS}/${library} SYMBOLIC)
     endif()
 endforeach()
-target_include_directories(oarlume-sim PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(oarlume-sim SYSTEM PRIVATE ${OARLUME_HOST_HEADERS})
-# C99 printf, so numbers print as on Linux and the two traces can be compared.
-target_compile_definitions(oarlume-sim PRIVATE
-    __USE_MINGW_ANSI_STDIO=1
-    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    OARLUME_VERSION="${PROJECT_VERSION}")
+foreach(library CLI11::CLI11 nlohmann_json::nlohmann_json)
+    add_library(${library} INTERFACE IMPORTED)
+    target_include_directories(${library} SYSTEM INTERFACE ${OARLUME_HOST_HEADERS})
+endforeach()
+# Serve's HTTP server is a Linux library: this folder says so instead.
+set(OARLUME_SIM_SERVE_FOLDER serve/unavailable)
+set(OARLUME_SIM_SERVE_LIBS "")
+include(${CMAKE_SOURCE_DIR}/cmake/oarlumeSim.cmake)
 target_link_options(oarlume-sim PRIVATE -static -static-libgcc -static-libstdc++)
+# C99 printf, so numbers print as on Linux and the two traces can be compared.
+foreach(target oarlume_core simhook simworld harness oarlume_sim_text oarlume_sim_files
+        oarlume_sim_ini oarlume_sim_ride oarlume_sim_report oarlume_sim_serve oarlume_sim_cli
+        oarlume-sim)
+    target_compile_definitions(${target} PRIVATE __USE_MINGW_ANSI_STDIO=1)
+endforeach()
 
 enable_testing()
 add_test(NAME windows.simulatorRide

@@ -3,7 +3,7 @@
 # that compares it, file by file, with the host build's settings-dump.
 
 add_executable(settings-dump
-    ${CMAKE_SOURCE_DIR}/tools/settingsDump.cpp
+    ${CMAKE_SOURCE_DIR}/wineChecks/settingsDump.cpp
     ${CMAKE_SOURCE_DIR}/settings/rowingSettings.cpp
     ${CMAKE_SOURCE_DIR}/plugin/platformWindows.cpp)
 target_include_directories(settings-dump PRIVATE ${CMAKE_SOURCE_DIR})

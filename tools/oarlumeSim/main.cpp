@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/oarlumeSim/cli.h"
+#include "tools/oarlumeSim/cli/cli.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

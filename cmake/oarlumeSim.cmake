@@ -1,0 +1,33 @@
+# oarlume-sim's rooms, one static library per folder of tools/oarlumeSim, each compiled once and
+# linked where it is needed; the host and the windows preset both build them from here.
+# Takes the targets oarlume_core, simhook, simworld and harness, CLI11 and nlohmann-json, and
+# OARLUME_SIM_SERVE_FOLDER (the folder that gives the tuning page) with OARLUME_SIM_SERVE_LIBS;
+# gives oarlume_sim_cli (the whole tool but main) and oarlume-sim.
+set(OARLUME_SIM_DIR ${CMAKE_SOURCE_DIR}/tools/oarlumeSim)
+
+# One room: the .cpp files of one folder (its tests/ apart) as a library, with the rooms and
+# libraries it includes from.
+function(oarlume_sim_room name folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${OARLUME_SIM_DIR}/${folder}/*.cpp)
+    add_library(oarlume_sim_${name} STATIC ${sources})
+    target_include_directories(oarlume_sim_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(oarlume_sim_${name} PUBLIC ${ARGN})
+endfunction()
+
+oarlume_sim_room(text text)
+oarlume_sim_room(files files oarlume_sim_text)
+oarlume_sim_room(ini ini oarlume_sim_files oarlume_core)
+# The core calls the hook, so the stand-in hook follows it on the link line.
+oarlume_sim_room(ride ride oarlume_sim_ini simworld harness oarlume_core simhook)
+oarlume_sim_room(report report oarlume_sim_ride nlohmann_json::nlohmann_json)
+oarlume_sim_room(serve ${OARLUME_SIM_SERVE_FOLDER} oarlume_sim_report ${OARLUME_SIM_SERVE_LIBS})
+oarlume_sim_room(cli cli oarlume_sim_serve CLI11::CLI11)
+
+# The version and the source tree: in the JSON documents, --version, and the default ini.
+target_compile_definitions(oarlume_sim_report PRIVATE OARLUME_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(oarlume_sim_cli PRIVATE
+    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OARLUME_VERSION="${PROJECT_VERSION}")
+
+add_executable(oarlume-sim ${OARLUME_SIM_DIR}/main.cpp)
+target_link_libraries(oarlume-sim PRIVATE oarlume_sim_cli)

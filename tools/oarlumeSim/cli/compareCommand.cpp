@@ -1,0 +1,151 @@
+// oarlume-sim compare: two or more settings files through one scenario, side by side: the keys
+// that differ, then per maneuver every measure with its difference from the first file.
+#include <cmath>
+#include <cstdio>
+
+#include "tools/oarlumeSim/cli/commands.h"
+#include "tools/oarlumeSim/report/jsonDocument.h"
+#include "tools/oarlumeSim/cli/rideAndReport.h"
+#include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/userText.h"
+
+namespace oarlumeSim {
+
+namespace {
+
+constexpr const char* command = "oarlume-sim compare";
+
+// A, B, C... for the files, as the tables head their columns.
+std::string letter(std::size_t index) {
+    return index < 26 ? std::string(1, static_cast<char>('A' + index))
+                      : "F" + std::to_string(index + 1);
+}
+
+void printKeys(const std::vector<RiddenFile>& files, std::ostream& out) {
+    std::vector<KeyDifference> keys = differingKeys(files);
+    if (keys.empty()) {
+        out << "No key differs: the files give the plug-in the same settings.\n\n";
+        return;
+    }
+    out << "Keys that differ, as the plug-in reads them (the integer found = the value used)\n";
+    for (const KeyDifference& key : keys) {
+        out << "  [" << key.row->section << "] " << key.row->key << "\n     ";
+        for (std::size_t i = 0; i < key.raw.size(); ++i)
+            out << "   " << letter(i) << " " << key.raw[i] << " = " << floatText(key.value[i]);
+        out << "\n      feeds ";
+        if (key.feeds.empty()) out << "no maneuver's force";
+        for (std::size_t i = 0; i < key.feeds.size(); ++i)
+            out << (i > 0 ? ", " : "") << key.feeds[i];
+        out << "\n";
+    }
+    out << "\n";
+}
+
+// One cell: the value, and from the second file on its difference from the first.
+std::string cell(const MeasureColumn& column, const ManeuverMeasures* m,
+                 const ManeuverMeasures* reference, bool first) {
+    if (m == nullptr) return format("%10s%22s", "-", "");
+    const double value = roundedTo(m->*column.field, column.decimals);
+    std::string text = format(column.signedValue ? "%+10.*f" : "%10.*f", column.decimals, value);
+    if (first || reference == nullptr) return text + format("%22s", "");
+    // The difference of the values as printed, so the table adds up as read.
+    Difference d = differenceOf(value, roundedTo(reference->*column.field, column.decimals));
+    return text + format("  %-20s", differenceText(d, column.decimals, " (n/a)").c_str());
+}
+
+// A table line without the padding its last column leaves.
+void printLine(std::string line, std::ostream& out) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    out << line << "\n";
+}
+
+void printManeuvers(const std::vector<RiddenFile>& files, std::ostream& out) {
+    out << "Per maneuver, in the order first seen (from B on: the difference from A, and in %)\n\n";
+    for (Maneuver maneuver : maneuversRidden(files)) {
+        std::string line = format("  %-20s", harness::maneuverRow(maneuver).name);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            line += format("%10s%22s", letter(i).c_str(), "");
+        printLine(line, out);
+        const ManeuverMeasures* reference = files.front().ride.measuresOf(maneuver);
+        for (const MeasureColumn& column : measureColumns) {
+            std::string label = std::string(column.label) + " " + column.unit;
+            line = format("  %-20s", label.c_str());
+            for (std::size_t i = 0; i < files.size(); ++i)
+                line += cell(column, files[i].ride.measuresOf(maneuver), reference, i == 0);
+            printLine(line, out);
+        }
+        out << "\n";
+    }
+    out << "(differences are the file's value minus A's, in % of A's size; speeds along the bow,\n"
+           " - backwards; turn + to the right; stamina spent per minute and pushes per second of\n"
+           " the maneuver's own time; '-': not ridden)\n";
+}
+
+void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, std::ostream& out) {
+    out << "Scenario " << printable(scenario.name);
+    if (!scenario.description.empty()) out << ": " << scenario.description;
+    out << "\n";
+    for (std::size_t i = 0; i < files.size(); ++i)
+        out << letter(i) << " = " << printable(files[i].label) << (i == 0 ? " (the reference)" : "")
+            << "\n";
+    out << "The world's physics is a stand-in for the game's: compare settings with one another "
+           "by these numbers, not with speeds in the game.\n\n";
+    printKeys(files, out);
+    printManeuvers(files, out);
+}
+
+// A scenario without a settings file gives every file the same ride.
+bool refusesWithoutSettings(const Scenario& scenario, std::ostream& err) {
+    if (!scenario.iniMissing) return false;
+    err << command << ": scenario " << printable(scenario.name)
+        << " rides without a settings file, so there is nothing to compare\n";
+    return true;
+}
+
+}  // namespace
+
+int compareCommand(const CompareRequest& request, std::ostream& out, std::ostream& err) {
+    const RideCommandParts parts{command, refusesWithoutSettings,
+                                 [](const Scenario& scenario, double seconds,
+                                    const std::vector<RiddenFile>& files) {
+                                     return compareDocument(scenario, seconds, files);
+                                 },
+                                 printText};
+    return rideAndReport(parts, request, request.inis, "", "", out, err);
+}
+
+std::string compareHelpText() {
+    std::string text =
+        "usage: oarlume-sim compare A.ini B.ini [C.ini ...] [--scenario NAME|FILE] [--seconds N]\n"
+        "                           [--json] [--strict] [--svg FILE] [--plot FILE] [--html FILE]\n"
+        "\n"
+        "Rides every settings file through the same scenario and prints them side by side: first\n"
+        "the keys whose values differ, as the plug-in reads them, with the maneuvers each feeds;\n"
+        "then per maneuver, in the order first seen, one column per file with its time, mean,\n"
+        "entry and exit speed, turn rate and turn, top speed, distance, stamina per minute and\n"
+        "pushes per second. From the second column on, each figure also shows its difference\n"
+        "from the first file, absolute and in %. The ride is deterministic: every difference is\n"
+        "the settings'. Compare rates and means rather than totals: a maneuver that ends sooner\n"
+        "(a stronger brake) turns less in all, and the maneuvers before it set its entry speed.\n"
+        "The built-in *-from-* scenarios start each maneuver from a fixed speed for that reason.\n"
+        "Each file's settings warnings go to stderr first.\n"
+        "\n"
+        "Options (each at most once):\n"
+        "  --scenario NAME|FILE  a built-in scenario (default tour) or a scenario file\n"
+        "  --seconds N       ride N seconds of game time (above 0, at most 3600)\n"
+        "  --json            print the comparison as JSON instead of the text\n"
+        "  --strict          exit 1 when any file's settings have warnings\n"
+        "  --svg FILE        write every file's track in one drawing, one colour per file\n"
+        "  --plot FILE       write every file's speed, heading and stamina over time, overlaid\n"
+        "  --html FILE       write one self-contained page: tables, tracks and plot\n"
+        "\n";
+    text += scenarioHelpText();
+    text +=
+        "\n"
+        "Exit status: 0 done, 1 an output file could not be written (or, with --strict, a file\n"
+        "has warnings), 2 a bad option, fewer than two files, an unknown scenario, or a file\n"
+        "that cannot be read or parsed.\n";
+    return text;
+}
+
+}  // namespace oarlumeSim

@@ -1,0 +1,88 @@
+// `oarlume-sim ini [FILE]`: the 25 settings as the plug-in reads them, then the warnings.
+// Takes an IniRequest; gives the table and warnings on out and the exit status.
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/oarlumeSim/cli/commands.h"
+#include "tools/oarlumeSim/ini/inspection.h"
+#include "tools/oarlumeSim/ini/settingUses.h"
+#include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/userText.h"
+
+namespace oarlumeSim {
+
+namespace {
+
+void printTable(const IniInspection& inspection, std::ostream& out) {
+    out << "Settings as the plug-in reads them from " << printable(inspection.path) << "\n";
+    out << "(the file holds thousandths: the value used is found x 0.001)\n\n";
+    out << format("%2s  %-26s  %-42s  %10s  %s\n", "#", "section", "key", "found", "used");
+    for (std::size_t i = 0; i < inspection.values.size(); ++i) {
+        const SettingValue& value = inspection.values[i];
+        const SettingRow& row = *value.row;
+        std::string used = row.flag ? (value.value != 0.0f ? "true" : "false")
+                                    : floatText(value.value);
+        std::string note;
+        if (std::size_t first = firstReadingOf(i); first != i)
+            note = "  read again, as in row " + std::to_string(first + 1);
+        if (!note.empty()) used.resize(std::max<std::size_t>(used.size(), 10), ' ');
+        out << format("%2d  %-26s  %-42s  %10u  %s%s\n", static_cast<int>(i + 1), row.section,
+                      row.key, static_cast<unsigned>(value.raw), used.c_str(), note.c_str());
+    }
+    out << "\n";
+}
+
+}  // namespace
+
+int iniCommand(const IniRequest& request, std::ostream& out, std::ostream&) {
+    IniInspection inspection = inspectIni(request.ini);
+    printTable(inspection, out);
+    for (const IniWarning& warning : inspection.warnings)
+        out << "warning: " << warning.text << "\n";
+    if (!inspection.readable) return exitUsage;
+    if (inspection.warnings.empty()) {
+        out << "no warnings\n";
+        return exitOk;
+    }
+    std::size_t count = inspection.warnings.size();
+    out << count << " warning" << (count == 1 ? "" : "s") << "\n";
+    return exitWarnings;
+}
+
+std::string iniHelpText() {
+    return "usage: oarlume-sim ini [FILE]\n"
+           "       oarlume-sim ini --ini FILE\n"
+           "\n"
+           "Shows the 25 settings exactly as the plug-in reads them from FILE (default\n"
+           "./Oarlume.ini; in the game the plug-in reads Oarlume.ini from the game's working\n"
+           "folder): section, key, the integer found, and the value used, which is found x 0.001\n"
+           "as a single-precision float (DISABLE_WRECKED_BOAT_SINKING is true for anything but "
+           "0).\n"
+           "The four force keys of [MEDIUM] are read twice, for the forward and the cruise "
+           "stroke.\n"
+           "Only a regular file of at most 16 MiB is read (the same for ride's and compare's).\n"
+           "\n"
+           "Then it warns, one line each, about what would surprise a player:\n"
+           "  - the file is missing or cannot be read: every force is 0, the boat cannot move\n"
+           "  - a key is missing: the plug-in uses 0 for it\n"
+           "  - an unknown key in one of the plug-in's sections, most likely a typo\n"
+           "  - an unknown section, a second copy of a section or of a key (only the first "
+           "counts),\n"
+           "    a line outside any section\n"
+           "  - a negative value: it wraps to about 4294967 (the plug-in reads it unsigned)\n"
+           "  - a value that is not a whole number: the plug-in reads only its leading digits,\n"
+           "    so 1.5 is read as 1, that is 0.001\n"
+           "  - every force of a stroke is 0: that stroke cannot move the boat\n"
+           "  - a force above " +
+           floatText(flingingForce) + " (" +
+           std::to_string(static_cast<int>(flingingForce * 1000)) +
+           " in the file): one stroke flings the boat\n"
+           "\n"
+           "Exit status:\n"
+           "  0  no warnings\n"
+           "  1  warnings\n"
+           "  2  the file is missing or cannot be read (the table then shows the zeros the\n"
+           "     plug-in would use), or the command line is wrong\n";
+}
+
+}  // namespace oarlumeSim

@@ -1,0 +1,69 @@
+// What ride and compare share: the whole run from scenario to output files, and its steps.
+// Takes a command's options and settings paths; gives its outputs, exit status and messages.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/oarlumeSim/cli/commands.h"
+#include "tools/oarlumeSim/ride/comparison.h"
+#include "tools/oarlumeSim/report/drawings.h"
+#include "tools/oarlumeSim/ride/scenario.h"
+#include "tools/oarlumeSim/files/inputs.h"
+
+namespace oarlumeSim {
+
+// What ride and compare do differently around the steps they share.
+struct RideCommandParts {
+    const char* command;  // opens every message ("oarlume-sim ride")
+    // A scenario the command cannot ride, told on err; null: it takes every one.
+    bool (*refuses)(const Scenario& scenario, std::ostream& err);
+    nlohmann::json (*document)(const Scenario& scenario, double seconds,
+                               const std::vector<RiddenFile>& files);
+    void (*printText)(const Scenario& scenario, const std::vector<RiddenFile>& files,
+                      std::ostream& out);
+};
+
+// Loads the scenario, inspects each settings file (empty: the default one), checks and opens
+// the outputs, rides, prints the text or the JSON document and writes the files asked for.
+// csv and trace are the first file's (only ride offers them). Gives the command's exit status.
+int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& options,
+                  const std::vector<std::string>& inis, const std::string& csv,
+                  const std::string& trace, std::ostream& out, std::ostream& err);
+
+// command opens every message ("oarlume-sim ride").
+bool loadScenarioFor(const std::string& command, const std::string& nameOrFile,
+                     Scenario& scenario, std::ostream& err);
+
+// The file to ride with: ini as given, or, when empty, the default one. Inspected as the
+// plug-in would read it; false with a message when it cannot be read.
+bool prepareFile(const std::string& command, const Scenario& scenario, const std::string& ini,
+                 RiddenFile& file, std::ostream& err);
+
+// The inspection's warnings, "warning: ..." one a line.
+void printWarnings(const RiddenFile& file, std::ostream& err);
+
+// The scenario's warnings for a ride of this length, "warning: ..." one a line.
+void printScenarioWarnings(const Scenario& scenario, double seconds, std::ostream& err);
+
+// The files a ride reads: the settings files, and the scenario when it is a file.
+std::vector<NamedPath> inputsOf(const Scenario& scenario, const std::vector<RiddenFile>& files);
+
+// Whether every output is a file of its own, apart from the inputs and from each other; when
+// not, false with a message.
+bool checkFiles(const std::string& command, const std::vector<NamedPath>& inputs,
+                const std::vector<NamedPath>& outputs, std::ostream& err);
+
+// Rides the file's settings through the scenario; progress on err once it takes a while.
+void rideFile(const std::string& command, const Scenario& scenario, double seconds,
+              RiddenFile& file, std::ostream* trace, std::ostream& err);
+
+// The track, the time plot and the HTML page of the document, into those of the streams that
+// are there (null: not asked for).
+void writePictures(const std::vector<RunView>& runs, const std::string& title,
+                   const nlohmann::json& document, std::ostream* svg, std::ostream* plot,
+                   std::ostream* html);
+
+}  // namespace oarlumeSim

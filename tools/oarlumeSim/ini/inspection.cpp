@@ -1,0 +1,339 @@
+// Reads a settings file as the plug-in does and finds what would surprise a player in it.
+// Takes the plug-in's own reader and settings table; gives inspectIni.
+#include "tools/oarlumeSim/ini/inspection.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugin/platform.h"
+#include "settings/rowingSettings.h"
+#include "tools/oarlumeSim/ini/settingUses.h"
+#include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/text/userText.h"
+
+namespace oarlumeSim {
+
+namespace {
+
+// Blanks as the plug-in's reader trims them; ^Z is the DOS end-of-file mark.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
+
+std::string trimmed(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The file as lines of narrow text, decoded the way the plug-in's reader decodes it: a UTF-8
+// mark is skipped, a UTF-16 mark makes it UTF-16, and '\n', '\r' or both end a line.
+std::vector<std::string> fileLines(const std::string& bytes) {
+    std::string text;
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
+    bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
+    if (little || big) {
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            unsigned unit = little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
+            text += unit < 0x80 ? static_cast<char>(unit) : '\x80';
+        }
+    } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        text = bytes.substr(3);
+    } else {
+        text = bytes;
+    }
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+// Where the reader finds one key: the first of its name in the first section of its name.
+struct KeyEntry {
+    int line;
+    std::string value;  // trimmed, one pair of outer quotes dropped as the reader does
+};
+
+struct FileScan {
+    std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // lowered section, key
+    std::map<std::string, int> sectionLines;  // lowered known section -> line of its header
+    std::vector<IniWarning> warnings;
+};
+
+bool knownSection(const std::string& section) {
+    for (const SettingRow& row : settingRows)
+        if (sameName(row.section, section)) return true;
+    return false;
+}
+
+std::optional<std::string> closestKey(const std::string& section, const std::string& key) {
+    std::optional<std::string> best;
+    size_t bestDistance = 4;  // further than this is not a typo but another word
+    for (const SettingRow& row : settingRows) {
+        if (!sameName(row.section, section)) continue;
+        size_t distance = editDistance(lowered(key), lowered(row.key));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = row.key;
+        }
+    }
+    return best;
+}
+
+bool knownKey(const std::string& section, const std::string& key) {
+    for (const SettingRow& row : settingRows)
+        if (sameName(row.section, section) && sameName(row.key, key)) return true;
+    return false;
+}
+
+std::string dropQuotes(const std::string& value) {
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The light scan for what the reader silently ignores: sections and keys it never asks for.
+FileScan scanFile(const std::string& name, const std::vector<std::string>& lines) {
+    FileScan scan;
+    enum class Place { beforeAny, known, skipped };
+    Place place = Place::beforeAny;
+    std::string section;
+    std::map<std::string, int>& sectionLines = scan.sectionLines;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        int lineNumber = static_cast<int>(index) + 1;
+        std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        std::string text = trimmed(lines[index]);
+        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+
+        size_t closing = text.rfind(']');
+        if (text[0] == '[' && closing != std::string::npos) {
+            section = trimmed(text.substr(1, closing - 1));
+            auto earlier = sectionLines.find(lowered(section));
+            if (!knownSection(section)) {
+                scan.warnings.push_back({section, "", lineNumber,
+                                         where + "unknown section [" + printable(section) +
+                                             "]; the plug-in reads nothing from it"});
+                place = Place::skipped;
+            } else if (earlier != sectionLines.end()) {
+                scan.warnings.push_back({section, "", lineNumber,
+                                         where + "[" + printable(section) +
+                                             "] again; the plug-in reads only the first one "
+                                             "(line " +
+                                             std::to_string(earlier->second) + ")"});
+                place = Place::skipped;
+            } else {
+                sectionLines[lowered(section)] = lineNumber;
+                place = Place::known;
+            }
+            continue;
+        }
+        if (place == Place::beforeAny) {
+            scan.warnings.push_back({"", "", lineNumber,
+                                     where + quotedText(text) +
+                                         " is outside any section; the plug-in ignores it"});
+            continue;
+        }
+        if (place == Place::skipped) continue;
+
+        size_t equals = text.find('=');
+        std::string key = trimmed(text.substr(0, equals));
+        std::string value =
+            equals == std::string::npos ? "" : dropQuotes(trimmed(text.substr(equals + 1)));
+        if (!knownKey(section, key)) {
+            std::string warning = where + "unknown key " + printable(key) + " in [" +
+                                  printable(section) +
+                                  "]; the plug-in ignores it";
+            if (auto guess = closestKey(section, key)) warning += " (did you mean " + *guess + "?)";
+            scan.warnings.push_back({section, key, lineNumber, warning});
+            continue;
+        }
+        auto id = std::make_pair(lowered(section), lowered(key));
+        auto earlier = scan.keys.find(id);
+        if (earlier != scan.keys.end()) {
+            scan.warnings.push_back({section, key, lineNumber,
+                                     where + printable(key) + " again in [" + printable(section) +
+                                         "]; the plug-in uses the first one (line " +
+                                         std::to_string(earlier->second.line) + ")"});
+            continue;
+        }
+        scan.keys[id] = KeyEntry{lineNumber, value};
+    }
+    return scan;
+}
+
+bool plainInteger(const std::string& text) {
+    size_t at = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (at == text.size()) return false;
+    for (; at < text.size(); ++at)
+        if (text[at] < '0' || text[at] > '9') return false;
+    return true;
+}
+
+// The decimal digits of a plain integer without sign or leading zeros ("0" for zero).
+std::string magnitude(const std::string& text) {
+    size_t at = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    while (at + 1 < text.size() && text[at] == '0') ++at;
+    return text.substr(at);
+}
+
+// The warnings about one key's value, which the reader turned into found.
+void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
+                const std::string& fileName, std::vector<IniWarning>& warnings) {
+    std::string where = fileName + ":" + std::to_string(entry.line) + ": [" + row.section + "] " +
+                        row.key + " = " +
+                        (entry.value.empty() ? "(nothing)" : printable(entry.value));
+    auto warn = [&](const std::string& what) {
+        warnings.push_back({row.section, row.key, entry.line, where + what});
+    };
+    std::string reads = std::to_string(found);
+    std::string used = row.flag ? (found != 0 ? "on" : "off")
+                                : floatText(static_cast<float>(found) * 0.001f);
+    if (entry.value.empty()) return warn(" has no value; the plug-in uses 0");
+    if (!plainInteger(entry.value))
+        return warn(" is not a whole number; the plug-in reads " + reads + " from it and uses " +
+                    used);
+    std::string digits = magnitude(entry.value);
+    if (entry.value[0] == '-' && digits != "0") {
+        if (row.flag) return warn(" is negative; any value but 0 turns the switch on");
+        return warn(" is negative; it wraps to " + reads + " and is used as " + used);
+    }
+    if (digits != reads) warn(" is too large; it wraps to " + reads + " and is used as " + used);
+}
+
+// What the player asked for, as the plug-in would open it: a bare file name means the
+// current folder, as ".\Oarlume.ini" does for the plug-in.
+std::string readerPath(const std::string& path) {
+    if (path.empty() || path.find('/') != std::string::npos ||
+        path.find('\\') != std::string::npos)
+        return path;
+    return "./" + path;
+}
+
+// The warnings of the file's lines and keys: what the reader skips, misses or misreads.
+std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::string& bytes,
+                                     const std::vector<SettingValue>& values) {
+    FileScan scan = scanFile(fileName, fileLines(bytes));
+    std::vector<IniWarning> warnings = scan.warnings;
+    std::vector<std::string> missingSections;
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        const SettingValue& value = values[index];
+        const SettingRow& row = *value.row;
+        if (firstReadingOf(index) != index) continue;  // a key read twice is warned about once
+        auto id = std::make_pair(lowered(row.section), lowered(row.key));
+        if (scan.sectionLines.count(id.first) == 0) {
+            // One line for a whole section rather than one per key of it.
+            if (std::find(missingSections.begin(), missingSections.end(), id.first) ==
+                missingSections.end()) {
+                missingSections.push_back(id.first);
+                warnings.push_back({row.section, "", 0,
+                                    fileName + ": section [" + row.section +
+                                        "] is missing; the plug-in uses 0 for all its keys"});
+            }
+            continue;
+        }
+        auto entry = scan.keys.find(id);
+        if (entry == scan.keys.end()) {
+            warnings.push_back({row.section, row.key, 0,
+                                fileName + ": [" + row.section + "] " + row.key +
+                                    " is missing; the plug-in uses 0"});
+            continue;
+        }
+        checkValue(row, entry->second, value.raw, fileName, warnings);
+    }
+    return warnings;
+}
+
+}  // namespace
+
+std::size_t firstReadingOf(std::size_t rowIndex) {
+    const SettingRow& row = settingRows[rowIndex];
+    for (std::size_t i = 0; i < rowIndex; ++i)
+        if (std::string(settingRows[i].section) == row.section &&
+            std::string(settingRows[i].key) == row.key)
+            return i;
+    return rowIndex;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return lowered(std::string(a)) == lowered(std::string(b));
+}
+
+std::string floatText(float value) {
+    std::array<char, 32> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+IniInspection inspectIni(const std::string& path) {
+    IniInspection inspection;
+    inspection.path = path;
+    const std::string readPath = readerPath(path);
+    const std::string fileName = printable(path);
+    // Checked before the plug-in's reader opens it: a FIFO or a device would never end.
+    std::string bytes;
+    inspection.readable = readInput(readPath, iniFileLimit, bytes, inspection.problem);
+    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader; a file
+    // it cannot read gives it every value as 0.
+    if (inspection.readable) inspection.settings = readRowingSettings(readPath.c_str());
+    for (const SettingRow& row : settingRows) {
+        uint32_t raw =
+            inspection.readable ? profileInt(row.section, row.key, 0, readPath.c_str()) : 0;
+        float value = row.flag ? (inspection.settings.*row.flag ? 1.0f : 0.0f)
+                               : inspection.settings.*row.number;
+        inspection.values.push_back({&row, raw, value});
+    }
+    if (!inspection.readable) {
+        inspection.warnings.push_back(
+            {"", "", 0,
+             "cannot read " + quotedText(path) + " (" + inspection.problem +
+                 "): the plug-in reads every value as 0, so every force is 0 and the boat "
+                 "cannot move"});
+        return inspection;
+    }
+    inspection.warnings = fileWarnings(fileName, bytes, inspection.values);
+    for (IniWarning& warning : settingsWarnings(fileName, inspection.settings, inspection.warnings))
+        inspection.warnings.push_back(std::move(warning));
+    return inspection;
+}
+
+}  // namespace oarlumeSim

@@ -1,0 +1,353 @@
+// The HTML page of a ride or a compare, from the JSON document the --json option writes.
+// Takes the document and the track and plot SVGs; gives one page with inline CSS, no fetch.
+#include "tools/oarlumeSim/report/htmlReport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "tools/oarlumeSim/ride/comparison.h"
+#include "tools/oarlumeSim/report/drawings.h"
+#include "tools/oarlumeSim/text/markup.h"
+#include "tools/oarlumeSim/ride/measures.h"
+
+namespace oarlumeSim {
+
+namespace {
+
+using nlohmann::json;
+
+// The per-maneuver table's columns before the measures every report shares.
+constexpr MeasureColumn maneuverColumns[] = {
+    {"first_at_s", "first at", "s", nullptr, 1, false},
+    {"stretches", "stretches", "", nullptr, 0, false},
+    {"pushes", "pushes", "", nullptr, 0, false},
+    {"stamina_spent", "stamina spent", "", nullptr, 1, false},
+};
+
+// The ride's totals per maneuver, then its measures, as the text report shows them.
+std::vector<MeasureColumn> maneuverTableColumns() {
+    std::vector<MeasureColumn> columns(std::begin(maneuverColumns), std::end(maneuverColumns));
+    columns.insert(columns.end(), std::begin(measureColumns), std::end(measureColumns));
+    return columns;
+}
+
+const json& field(const json& object, const char* key) {
+    static const json none;
+    auto found = object.find(key);  // end() for anything but an object
+    return found != object.end() ? *found : none;
+}
+
+// An array's item, or null past its end or when it is no array.
+const json& at(const json& array, std::size_t index) {
+    static const json none;
+    return array.is_array() && index < array.size() ? array[index] : none;
+}
+
+std::size_t sizeOf(const json& array) { return array.is_array() ? array.size() : 0; }
+
+std::string escaped(const json& value) {
+    if (value.is_string()) return markupEscape(value.get<std::string>());
+    if (value.is_null()) return "&ndash;";
+    return markupEscape(value.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+// As the text reports print it: a zero is never "-0.0".
+std::string number(double value, int decimals, bool signedValue) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, signedValue ? "%+.*f" : "%.*f", decimals,
+                  roundedTo(value, decimals));
+    return buffer;
+}
+
+// A value of the document in its column's format; a dash where there is none.
+std::string shown(const json& value, const MeasureColumn& column) {
+    if (!value.is_number()) return escaped(value);
+    return number(value.get<double>(), column.decimals, column.signedValue);
+}
+
+std::string heading(const MeasureColumn& column) {
+    std::string text = column.label;
+    if (*column.unit != '\0') text += std::string("<br><small>") + column.unit + "</small>";
+    return text;
+}
+
+// A difference of the document ({"abs": ..., "pct": ...}) as compare prints it; empty where
+// there is none.
+std::string documentedDifference(const json& entry, const MeasureColumn& column) {
+    if (!entry.is_object() || !field(entry, "abs").is_number()) return "";
+    Difference difference{field(entry, "abs").get<double>(), std::nullopt};
+    if (field(entry, "pct").is_number()) difference.percent = field(entry, "pct").get<double>();
+    return differenceText(difference, column.decimals, "");
+}
+
+std::string swatch(const json& colour, const json& name) {
+    std::string c = colour.is_string() ? colour.get<std::string>() : "#999";
+    return "<span class=\"swatch\" style=\"background:" + markupEscape(c) + "\"></span>" +
+           escaped(name);
+}
+
+void writeHead(const std::string& title, std::ostream& out) {
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        << "<title>" << markupEscape(title) << "</title>\n"
+        << "<style>\n"
+           "body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}\n"
+           "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
+           "table{border-collapse:collapse;margin:.5em 0;font-size:.9em}\n"
+           "th,td{border:1px solid #ccd6df;padding:.25em .5em;vertical-align:top}\n"
+           "th{background:#eef3f7;text-align:left}td.n{text-align:right;"
+           "font-variant-numeric:tabular-nums}\n"
+           ".diff{color:#666;font-size:.85em}.note{color:#555}.warn{color:#8a4b00}\n"
+           ".swatch{display:inline-block;width:.9em;height:.9em;margin-right:.4em;"
+           "vertical-align:-.1em;border:1px solid #0003}\n"
+           "figure{margin:1em 0}svg{max-width:100%;height:auto}\n"
+           "</style>\n</head>\n<body>\n";
+}
+
+void writeScenario(const json& document, std::ostream& out) {
+    const json& scenario = field(document, "scenario");
+    out << "<p><b>Scenario</b> " << escaped(field(scenario, "name"));
+    if (field(scenario, "description").is_string())
+        out << ": " << escaped(field(scenario, "description"));
+    if (field(scenario, "seconds").is_number())
+        out << " (" << number(field(scenario, "seconds").get<double>(), 1, false) << " s)";
+    out << "</p>\n<p class=\"note\">The world's physics is a stand-in for the game's: compare "
+           "settings with one another by these numbers, not with speeds in the game.</p>\n";
+}
+
+std::string settingsFileOf(const json& settings) {
+    const json& file = field(settings, "file");
+    if (file.is_null()) return "none (the scenario rides without a settings file)";
+    return escaped(file);
+}
+
+// The settings file's warnings, each as the command prints it (file, line, what is wrong).
+void writeWarnings(const json& settings, const std::string& whose, std::ostream& out) {
+    const json& warnings = field(settings, "warnings");
+    if (sizeOf(warnings) == 0) return;
+    out << "<p class=\"warn\"><b>Warnings" << whose << "</b></p>\n<ul class=\"warn\">\n";
+    for (std::size_t i = 0; i < sizeOf(warnings); ++i)
+        out << "<li>" << escaped(field(at(warnings, i), "message")) << "</li>\n";
+    out << "</ul>\n";
+}
+
+// The summary's columns.
+std::vector<MeasureColumn> summaryColumns() {
+    std::vector<MeasureColumn> columns;
+    for (const TotalColumn& total : totalColumns) columns.push_back(total.shown);
+    return columns;
+}
+
+// The known columns of an object first, in their order, then any other key by its name.
+std::vector<MeasureColumn> columnsOf(const json& object, std::vector<MeasureColumn> columns) {
+    if (!object.is_object()) return columns;
+    const std::size_t known = columns.size();
+    for (auto item = object.begin(); item != object.end(); ++item) {
+        bool listed = false;
+        for (std::size_t i = 0; i < known; ++i) listed = listed || item.key() == columns[i].key;
+        if (!listed)
+            columns.push_back({item.key().c_str(), item.key().c_str(), "", nullptr, 3, false});
+    }
+    return columns;
+}
+
+void writeSummary(const json& summary, std::ostream& out) {
+    out << "<h2>Summary</h2>\n<table class=\"summary\">\n";
+    for (const MeasureColumn& column : columnsOf(summary, summaryColumns()))
+        out << "<tr><th>" << markupEscape(column.label) << "</th><td class=\"n\">"
+            << shown(field(summary, column.key), column) << "</td><td>" << column.unit
+            << "</td></tr>\n";
+    out << "</table>\n";
+}
+
+void writeManeuverTable(const json& maneuvers, std::ostream& out) {
+    std::vector<MeasureColumn> columns = maneuverTableColumns();
+    out << "<h2>Per maneuver</h2>\n<table class=\"maneuvers\">\n<tr><th>maneuver</th>";
+    for (const MeasureColumn& column : columns) out << "<th>" << heading(column) << "</th>";
+    out << "</tr>\n";
+    for (std::size_t row = 0; row < sizeOf(maneuvers); ++row) {
+        const json& m = at(maneuvers, row);
+        out << "<tr><td>" << swatch(field(m, "colour"), field(m, "maneuver")) << "</td>";
+        for (const MeasureColumn& column : columns)
+            out << "<td class=\"n\">" << shown(field(m, column.key), column) << "</td>";
+        out << "</tr>\n";
+    }
+    out << "</table>\n<p class=\"note\">In the order first seen; speeds along the bow, "
+           "below 0 backwards; turns + to the right; stamina per minute and pushes per second "
+           "of the maneuver's own time.</p>\n";
+}
+
+// The values the plug-in read, folded away: a ride's settings in the plug-in's order.
+void writeSettingsRows(const json& settings, std::ostream& out) {
+    const json& rows = field(settings, "rows");
+    if (!rows.is_array() || rows.empty()) return;
+    out << "<details><summary>Every value read (" << rows.size() << ")</summary>\n"
+        << "<table class=\"settings\">\n<tr><th>section</th><th>key</th><th>in the file</th>"
+           "<th>value</th></tr>\n";
+    for (const json& row : rows)
+        out << "<tr><td>" << escaped(field(row, "section")) << "</td><td>"
+            << escaped(field(row, "key")) << "</td><td class=\"n\">" << escaped(field(row, "raw"))
+            << "</td><td class=\"n\">" << escaped(field(row, "value")) << "</td></tr>\n";
+    out << "</table>\n</details>\n";
+}
+
+void writeRide(const json& document, std::ostream& out) {
+    const json& settings = field(document, "settings");
+    out << "<p><b>Settings</b> " << settingsFileOf(settings) << "</p>\n";
+    writeSettingsRows(settings, out);
+    writeWarnings(settings, "", out);
+    writeSummary(field(document, "summary"), out);
+    writeManeuverTable(field(document, "maneuvers"), out);
+}
+
+std::vector<std::string> filesOf(const json& document) {
+    std::vector<std::string> files;
+    const json& list = field(document, "files");
+    for (std::size_t i = 0; i < sizeOf(list); ++i) {
+        const json& file = at(list, i);
+        files.push_back(file.is_string() ? file.get<std::string>() : file.dump());
+    }
+    return files;
+}
+
+// The files compared, the first the reference, and each one's warnings.
+void writeFiles(const json& document, std::ostream& out) {
+    std::vector<std::string> files = filesOf(document);
+    out << "<h2>Settings files</h2>\n<ol class=\"files\">\n";
+    for (std::size_t i = 0; i < files.size(); ++i)
+        out << "<li><span class=\"swatch\" style=\"background:" << runColour(i) << "\"></span>"
+            << markupEscape(files[i]) << (i == 0 ? " <b>(reference)</b>" : "") << "</li>\n";
+    out << "</ol>\n";
+    const json& runs = field(document, "runs");
+    for (std::size_t i = 0; i < sizeOf(runs); ++i)
+        writeWarnings(field(at(runs, i), "settings"),
+                      " in " + markupEscape(i < files.size() ? files[i] : "?"), out);
+}
+
+// Each setting that differs between the files: its value in each, and what it feeds.
+void writeDifferingKeys(const json& document, std::size_t fileCount, std::ostream& out) {
+    const json& keys = field(document, "differing_keys");
+    out << "<h2>Settings that differ</h2>\n";
+    if (!keys.is_array() || keys.empty()) {
+        out << "<p>None: every file gives the plug-in the same values.</p>\n";
+        return;
+    }
+    out << "<table class=\"differing\">\n<tr><th>section</th><th>key</th>";
+    for (std::size_t i = 0; i < fileCount; ++i) out << "<th>file " << i + 1 << "</th>";
+    out << "<th>feeds</th></tr>\n";
+    for (const json& key : keys) {
+        out << "<tr><td>" << escaped(field(key, "section")) << "</td><td>"
+            << escaped(field(key, "key")) << "</td>";
+        const json& raw = field(key, "raw");
+        for (std::size_t i = 0; i < fileCount; ++i)
+            out << "<td class=\"n\">" << escaped(at(raw, i)) << "</td>";
+        out << "<td>";
+        const json& feeds = field(key, "feeds");
+        for (std::size_t i = 0; i < sizeOf(feeds); ++i)
+            out << (i > 0 ? ", " : "") << escaped(at(feeds, i));
+        out << "</td></tr>\n";
+    }
+    out << "</table>\n";
+}
+
+// One cell of a comparison: the value, and under it the difference against the reference.
+std::string comparedCell(const json& value, const std::string& difference,
+                         const MeasureColumn& column) {
+    std::string cell = "<td class=\"n\">" + shown(value, column);
+    if (!difference.empty()) cell += "<br><span class=\"diff\">" + difference + "</span>";
+    return cell + "</td>";
+}
+
+void writeSummaryComparison(const json& document, const std::vector<std::string>& files,
+                            std::ostream& out) {
+    const json& runs = field(document, "runs");
+    out << "<h2>Summary</h2>\n<table class=\"summary\">\n<tr><th></th>";
+    for (std::size_t i = 0; i < files.size(); ++i) out << "<th>file " << i + 1 << "</th>";
+    out << "</tr>\n";
+    for (const MeasureColumn& column : summaryColumns()) {
+        out << "<tr><th>" << heading(column) << "</th>";
+        const json& reference = field(field(at(runs, 0), "summary"), column.key);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const json& value = field(field(at(runs, i), "summary"), column.key);
+            bool differs = i > 0 && value.is_number() && reference.is_number();
+            out << comparedCell(value,
+                                differs ? differenceText(differenceOf(value.get<double>(),
+                                                                      reference.get<double>()),
+                                                         column.decimals, "")
+                                        : "",
+                                column);
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n";
+}
+
+// A row per maneuver and file: its measures, and under each the difference against the
+// reference file.
+void writeManeuverComparison(const json& document, const std::vector<std::string>& files,
+                             std::ostream& out) {
+    out << "<h2>Per maneuver, against file 1</h2>\n<table class=\"maneuvers\">\n"
+           "<tr><th>maneuver</th><th>file</th>";
+    for (const MeasureColumn& m : measureColumns)
+        out << "<th>" << heading(m) << "</th>";
+    out << "</tr>\n";
+    const json& maneuvers = field(document, "maneuvers");
+    for (std::size_t row = 0; row < sizeOf(maneuvers); ++row) {
+        const json& m = at(maneuvers, row);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            out << "<tr>";
+            if (i == 0)
+                out << "<td rowspan=\"" << files.size() << "\">"
+                    << swatch(field(m, "colour"), field(m, "maneuver")) << "</td>";
+            out << "<td>" << i + 1 << "</td>";
+            for (const MeasureColumn& column : measureColumns) {
+                const json& values = field(field(m, "values"), column.key);
+                const json& differences = field(field(m, "differences"), column.key);
+                out << comparedCell(at(values, i), documentedDifference(at(differences, i), column),
+                                    column);
+            }
+            out << "</tr>\n";
+        }
+    }
+    out << "</table>\n<p class=\"note\">Under each value, its difference against file 1, and "
+           "in brackets as a percentage of it (none where file 1's value is 0). A dash: the "
+           "file's ride never had the maneuver.</p>\n";
+}
+
+void writeCompare(const json& document, std::ostream& out) {
+    std::vector<std::string> files = filesOf(document);
+    writeFiles(document, out);
+    writeDifferingKeys(document, files.size(), out);
+    writeSummaryComparison(document, files, out);
+    writeManeuverComparison(document, files, out);
+}
+
+void writeDrawings(const std::string& trackSvg, const std::string& plotSvg, std::ostream& out) {
+    out << "<h2>Track</h2>\n<figure class=\"track\">\n" << trackSvg << "</figure>\n";
+    out << "<h2>Over time</h2>\n<figure class=\"plot\">\n" << plotSvg << "</figure>\n";
+}
+
+}  // namespace
+
+void writeHtmlReport(const json& document, const std::string& trackSvg, const std::string& plotSvg,
+                     std::ostream& out) {
+    const bool compare = field(document, "kind") == "compare";
+    const json& name = field(field(document, "scenario"), "name");
+    std::string title = std::string(compare ? "oarlume-sim compare: " : "oarlume-sim ride: ") +
+                        (name.is_string() ? name.get<std::string>() : "");
+    writeHead(title, out);
+    out << "<h1>" << markupEscape(title) << "</h1>\n";
+    writeScenario(document, out);
+    if (compare)
+        writeCompare(document, out);
+    else
+        writeRide(document, out);
+    writeDrawings(trackSvg, plotSvg, out);
+    out << "<p class=\"note\">oarlume-sim " << escaped(field(document, "oarlume_sim"))
+        << "</p>\n</body>\n</html>\n";
+}
+
+}  // namespace oarlumeSim

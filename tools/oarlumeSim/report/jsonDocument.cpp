@@ -1,0 +1,175 @@
+// Builds the ride and compare JSON documents with nlohmann-json. Numbers are rounded to what
+// the simulation can tell apart, so documents stay small and diff cleanly.
+#include "tools/oarlumeSim/report/jsonDocument.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#ifndef OARLUME_VERSION
+#define OARLUME_VERSION "unknown"
+#endif
+
+namespace oarlumeSim {
+
+namespace {
+
+using nlohmann::json;
+
+// What the simulation can tell apart: 4 decimals unless a field says otherwise.
+double rounded(double value, int decimals = 4) { return roundedTo(value, decimals); }
+
+// A setting as the plug-in uses it, in the float's own shortest digits (1.5000001, not
+// 1.5000001192092896).
+double settingNumber(float value) { return std::strtod(floatText(value).c_str(), nullptr); }
+
+json scenarioJson(const Scenario& scenario, double seconds) {
+    return {{"name", scenario.name}, {"description", scenario.description}, {"seconds", seconds}};
+}
+
+json summaryJson(const RideResult& ride) {
+    json summary = json::object();
+    if (ride.frames.empty()) return summary;
+    const RideTotals totals = totalsOf(ride);
+    for (const TotalColumn& column : totalColumns) {
+        const double value = totals.*column.field;
+        if (column.jsonDecimals == 0)
+            summary[column.shown.key] = static_cast<long long>(value);
+        else
+            summary[column.shown.key] = rounded(value, column.jsonDecimals);
+    }
+    return summary;
+}
+
+json measuresJson(const ManeuverMeasures& m) {
+    const harness::ManeuverRow& row = harness::maneuverRow(m.maneuver);
+    json out = {{"maneuver", row.name},       {"colour", row.colour},
+                {"first_at_s", rounded(m.firstAt, 3)}, {"stretches", m.stretches},
+                {"pushes", m.pushes},         {"stamina_spent", rounded(m.staminaSpent)}};
+    for (const MeasureColumn& column : measureColumns) out[column.key] = rounded(m.*column.field);
+    return out;
+}
+
+// A sample every seriesStepSeconds: the first frame at or after each step.
+json seriesJson(const RideResult& ride) {
+    json time = json::array(), x = json::array(), y = json::array(), heading = json::array(),
+         speed = json::array(), stamina = json::array(), maneuver = json::array();
+    double next = 0.0;
+    for (const FrameSample& f : ride.frames) {
+        if (f.seconds + 1e-9 < next) continue;
+        next += seriesStepSeconds;
+        time.push_back(rounded(f.seconds, 3));
+        x.push_back(rounded(f.x, 3));
+        y.push_back(rounded(f.y, 3));
+        heading.push_back(rounded(f.headingDegrees, 2));
+        speed.push_back(rounded(f.speed, 3));
+        stamina.push_back(rounded(f.stamina, 2));
+        maneuver.push_back(harness::maneuverRow(f.maneuver).name);
+    }
+    return {{"step_s", seriesStepSeconds}, {"time_s", time},      {"x_m", x},
+            {"y_m", y},                    {"heading_deg", heading}, {"speed_m_s", speed},
+            {"stamina", stamina},          {"maneuver", maneuver}};
+}
+
+json runJson(const RiddenFile& file, bool withSeries) {
+    json maneuvers = json::array();
+    for (const ManeuverMeasures& m : file.ride.maneuvers) maneuvers.push_back(measuresJson(m));
+    json run = {{"file", file.label},
+                {"settings", settingsJson(file)},
+                {"summary", summaryJson(file.ride)},
+                {"maneuvers", maneuvers}};
+    if (withSeries) run["series"] = seriesJson(file.ride);
+    return run;
+}
+
+json header(const char* kind, const Scenario& scenario, double seconds) {
+    return {{"oarlume_sim", OARLUME_VERSION},
+            {"schema", documentSchema},
+            {"kind", kind},
+            {"scenario", scenarioJson(scenario, seconds)}};
+}
+
+json comparedManeuver(Maneuver maneuver, const std::vector<RiddenFile>& files) {
+    const harness::ManeuverRow& row = harness::maneuverRow(maneuver);
+    json values = json::object(), differences = json::object();
+    for (const MeasureColumn& column : measureColumns) {
+        json perFile = json::array(), perFileDifference = json::array();
+        const ManeuverMeasures* reference = files.front().ride.measuresOf(maneuver);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const ManeuverMeasures* m = files[i].ride.measuresOf(maneuver);
+            perFile.push_back(m != nullptr ? json(rounded(m->*column.field)) : json());
+            if (i == 0 || m == nullptr || reference == nullptr) {
+                perFileDifference.push_back(json());
+                continue;
+            }
+            Difference d =
+                differenceOf(rounded(m->*column.field), rounded(reference->*column.field));
+            perFileDifference.push_back(
+                {{"abs", rounded(d.absolute)},
+                 {"pct", d.percent ? json(rounded(*d.percent, 2)) : json()}});
+        }
+        values[column.key] = perFile;
+        differences[column.key] = perFileDifference;
+    }
+    return {{"maneuver", row.name}, {"colour", row.colour}, {"values", values},
+            {"differences", differences}};
+}
+
+}  // namespace
+
+json settingsJson(const RiddenFile& file) {
+    json rows = json::array(), warnings = json::array();
+    for (const SettingValue& value : file.ini.values)
+        rows.push_back({{"section", value.row->section},
+                        {"key", value.row->key},
+                        {"raw", value.raw},
+                        {"value", settingNumber(value.value)}});
+    for (const IniWarning& warning : file.ini.warnings) {
+        auto orNull = [](const std::string& text) { return text.empty() ? json() : json(text); };
+        warnings.push_back({{"line", warning.line > 0 ? json(warning.line) : json()},
+                            {"section", orNull(warning.section)},
+                            {"key", orNull(warning.key)},
+                            {"message", warning.text}});
+    }
+    return {{"file", file.ini.path.empty() ? json() : json(file.ini.path)},
+            {"rows", rows},
+            {"warnings", warnings}};
+}
+
+std::string documentText(const json& document) {
+    return document.dump(1, ' ', false, json::error_handler_t::replace);
+}
+
+json rideDocument(const Scenario& scenario, double seconds, const RiddenFile& file) {
+    json document = header("ride", scenario, seconds);
+    document.update(runJson(file, true));
+    return document;
+}
+
+json compareDocument(const Scenario& scenario, double seconds,
+                     const std::vector<RiddenFile>& files, bool withSeries) {
+    json document = header("compare", scenario, seconds);
+    json labels = json::array(), runs = json::array(), keys = json::array(),
+         maneuvers = json::array();
+    for (const RiddenFile& file : files) {
+        labels.push_back(file.label);
+        runs.push_back(runJson(file, withSeries));
+    }
+    for (const KeyDifference& key : differingKeys(files)) {
+        json values = json::array();
+        for (float value : key.value) values.push_back(settingNumber(value));
+        keys.push_back({{"section", key.row->section},
+                        {"key", key.row->key},
+                        {"raw", key.raw},
+                        {"value", values},
+                        {"feeds", key.feeds}});
+    }
+    for (Maneuver maneuver : maneuversRidden(files))
+        maneuvers.push_back(comparedManeuver(maneuver, files));
+    document["files"] = labels;
+    document["differing_keys"] = keys;
+    document["runs"] = runs;
+    document["maneuvers"] = maneuvers;
+    return document;
+}
+
+}  // namespace oarlumeSim

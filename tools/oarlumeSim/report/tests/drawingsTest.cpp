@@ -1,0 +1,314 @@
+// The track and plot drawings: colours by maneuver or by ride, legends, heading ticks, time
+// marks, insets of turns on the spot, the plot's bands and lines. Small made-up rides show
+// each behaviour; the tour checks what a real ride gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/catalogue.h"
+#include "tools/oarlumeSim/report/tests/markupReader.h"
+#include "tools/oarlumeSim/ride/tests/simRide.h"
+#include "tools/oarlumeSim/report/drawings.h"
+#include "tools/oarlumeSim/ride/ride.h"
+
+namespace {
+
+using oarlumeSim::FrameSample;
+using oarlumeSim::Maneuver;
+using oarlumeSim::RideResult;
+using oarlumeSim::RunView;
+
+// A seated ride of `seconds`, a frame every 16 ms, each frame shaped by `at`.
+RideResult madeUp(double seconds, const std::function<void(FrameSample&)>& at) {
+    RideResult ride;
+    for (int i = 0; i * 0.016 <= seconds + 1e-9; ++i) {
+        FrameSample f;
+        f.frame = i;
+        f.seconds = i * 0.016;
+        f.seated = true;
+        f.stamina = 100.0f;
+        f.maneuver = Maneuver::Forward;
+        at(f);
+        ride.frames.push_back(f);
+    }
+    oarlumeSim::measureRide(ride);
+    return ride;
+}
+
+// Rows north at 3 m/s, then does `turn` for its last `turnSeconds`.
+RideResult northThenTurn(double turnSeconds,
+                         const std::function<void(double, FrameSample&)>& turn) {
+    const double rowing = 60.0;
+    return madeUp(rowing + turnSeconds, [&](FrameSample& f) {
+        f.y = 3.0 * std::min(f.seconds, rowing);
+        f.speed = f.seconds < rowing ? 3.0 : 0.0;
+        if (f.seconds > rowing) turn(f.seconds - rowing, f);
+    });
+}
+
+const RideResult& tour() {
+    static const RideResult result = simRide::ridden(simRide::scenarioNamed("tour")).ride;
+    return result;
+}
+
+std::string track(const std::vector<RunView>& runs) {
+    std::ostringstream out;
+    oarlumeSim::writeTrackSvg(runs, "track", out);
+    return out.str();
+}
+
+std::string plot(const std::vector<RunView>& runs) {
+    std::ostringstream out;
+    oarlumeSim::writePlotSvg(runs, "plot", out);
+    return out.str();
+}
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+struct Point {
+    double x, y;
+};
+
+// The points of every polyline drawn in this colour.
+std::vector<std::vector<Point>> polylines(const std::string& svg, const std::string& colour) {
+    std::vector<std::vector<Point>> lines;
+    for (const std::string& tag : markup::tagsOf(svg, "polyline")) {
+        if (markup::attributeOf(tag, "stroke") != colour) continue;
+        std::istringstream points(markup::attributeOf(tag, "points"));
+        std::vector<Point>& pointsOfLine = lines.emplace_back();
+        Point p{};
+        char comma = 0;
+        while (points >> p.x >> comma >> p.y) pointsOfLine.push_back(p);
+    }
+    return lines;
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+bool named(const std::string& svg, Maneuver maneuver) {
+    return svg.find(std::string(">") + harness::maneuverRow(maneuver).name + "<") !=
+           std::string::npos;
+}
+
+const char* colourOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).colour; }
+
+// ---- The track
+
+// Each steering stroke in its own catalogue colour, and the legend names exactly the
+// maneuvers the ride had, as the summary names them.
+TEST(TrackSvg, OneRideIsColouredAndNamedByManeuver) {
+    RideResult result = madeUp(30.0, [](FrameSample& f) {
+        f.y = 3.0 * f.seconds;
+        f.speed = 3.0;
+        f.maneuver = f.seconds < 10.0   ? Maneuver::Forward
+                     : f.seconds < 20.0 ? Maneuver::SteerLeft
+                                        : Maneuver::SteerRight;
+    });
+    std::string svg = track({{"mine.ini", &result}});
+    for (const harness::ManeuverRow& row : harness::maneuverRows) {
+        SCOPED_TRACE(row.name);
+        bool had = result.measuresOf(row.maneuver) != nullptr;
+        EXPECT_EQ(named(svg, row.maneuver), had);
+        EXPECT_EQ(!polylines(svg, row.colour).empty(), had);
+    }
+    EXPECT_EQ(svg.find("mine.ini"), std::string::npos) << "one ride needs no label";
+}
+
+// Heading ticks point the bow's way, not the track's: a boat sliding north with its bow east
+// gets ticks pointing east. Time marks are labelled at round seconds.
+TEST(TrackSvg, HeadingTicksPointTheBowAndTimeMarksAreLabelled) {
+    RideResult result = madeUp(60.0, [](FrameSample& f) {
+        f.y = 3.0 * f.seconds;
+        f.headingDegrees = 90.0;
+        f.drift = -3.0;
+    });
+    std::string svg = track({{"", &result}});
+    int seen = 0;
+    for (const std::string& group : markup::elementsOf(svg, "g")) {
+        const std::string start = group.substr(0, group.find('>') + 1);
+        if (markup::attributeOf(start, "stroke-width") != "1.2") continue;  // the ticks
+        for (const std::string& tick : markup::tagsOf(group, "line")) {
+            ++seen;
+            auto at = [&](const char* name) { return std::stod(markup::attributeOf(tick, name)); };
+            EXPECT_NEAR(at("x2") - at("x1"), 9.0, 0.11);
+            EXPECT_NEAR(at("y2"), at("y1"), 0.11);
+        }
+    }
+    EXPECT_GT(seen, 20);
+    for (const char* mark : {">10 s<", ">20 s<", ">30 s<", ">40 s<", ">50 s<"})
+        EXPECT_NE(svg.find(mark), std::string::npos) << mark;
+}
+
+// A turn the map's scale hides gets an enlarged inset; one the map shows does not.
+TEST(TrackSvg, TurnsOnTheSpotGetAnInset) {
+    struct Case {
+        const char* name;
+        std::function<void(double, FrameSample&)> turn;
+        int insets;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"120 deg sculled on the spot",
+         [](double t, FrameSample& f) {
+             f.headingDegrees = 30.0 * std::min(t, 4.0);
+             f.maneuver = Maneuver::ScullRight;
+         },
+         1, "+120 deg in "},
+        {"a wide arc of 40 m radius",
+         [](double t, FrameSample& f) {
+             double a = std::min(t, 20.0) * 3.0 / 40.0;  // 3 m/s round the circle
+             f.x = 40.0 - 40.0 * std::cos(a), f.y += 40.0 * std::sin(a);
+             f.headingDegrees = a * 180.0 / 3.14159265358979;
+             f.maneuver = Maneuver::SteerRight;
+         },
+         0, nullptr},
+        {"30 deg on the spot, too little to enlarge",
+         [](double t, FrameSample& f) { f.headingDegrees = t < 2.0 ? 15.0 * t : 30.0; }, 0,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RideResult result = northThenTurn(20.0, c.turn);
+        std::string svg = track({{"", &result}});
+        EXPECT_EQ(count(svg, "<clipPath"), c.insets);
+        if (c.label != nullptr) {
+            EXPECT_TRUE(has(svg, c.label)) << c.label;
+        }
+    }
+}
+
+TEST(TrackSvg, TheScenarioBrakeAndScullTurnsAreEnlarged) {
+    std::string svg = track({{"", &tour()}});
+    EXPECT_GE(count(svg, "<clipPath"), 2);
+    // The insets' second line, in grey, names what the boat did there.
+    std::string notes;
+    for (const std::string& text : markup::elementsOf(svg, "text"))
+        if (markup::attributeOf(text.substr(0, text.find('>') + 1), "fill") == "#555")
+            notes += markup::innerOf(text) + "\n";
+    EXPECT_TRUE(has(notes, "scull right")) << notes;
+    EXPECT_TRUE(has(notes, "scull left")) << notes;
+}
+
+// Several rides: one colour each and a legend by label; no maneuver colours.
+TEST(TrackSvg, SeveralRidesOneColourEachWithALegendByLabel) {
+    RideResult a = northThenTurn(1.0, [](double, FrameSample&) {});
+    RideResult b = madeUp(30.0, [](FrameSample& f) { f.x = 2.0 * f.seconds; });
+    std::string svg = track({{"a.ini", &a}, {"<b>&'.ini", &b}, {"c\x01\xFF\xC3\xA9.ini", &b}});
+    EXPECT_FALSE(polylines(svg, oarlumeSim::runColour(0)).empty());
+    EXPECT_FALSE(polylines(svg, oarlumeSim::runColour(1)).empty());
+    EXPECT_NE(oarlumeSim::runColour(0), oarlumeSim::runColour(1));
+    EXPECT_TRUE(polylines(svg, colourOf(Maneuver::Forward)).empty());
+    EXPECT_NE(svg.find(">a.ini<"), std::string::npos);
+    EXPECT_NE(svg.find("&lt;b&gt;&amp;&#39;.ini"), std::string::npos);
+    EXPECT_EQ(svg.find("<b>"), std::string::npos);
+    EXPECT_NE(svg.find(">c\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9.ini<"), std::string::npos)
+        << "broken UTF-8 and control characters would make the SVG bad XML";
+    EXPECT_FALSE(named(svg, Maneuver::Forward)) << "the legend is by ride, not by maneuver";
+}
+
+// A ride with many large turns on the spot leaves room for another ride's one small turn.
+TEST(TrackSvg, SeveralRidesShareTheInsets) {
+    RideResult spinner = madeUp(100.0, [](FrameSample& f) {
+        double lap = std::floor(f.seconds / 10.0), into = f.seconds - 10.0 * lap;
+        f.y = 30.0 * lap + 6.0 * std::min(into, 5.0);
+        f.headingDegrees = into < 5.0 ? 0.0 : std::fmod(72.0 * (into - 5.0), 360.0);
+    });
+    RideResult turner = northThenTurn(10.0, [](double t, FrameSample& f) {
+        f.headingDegrees = 30.0 * std::min(t, 3.0);
+    });
+    std::string svg = track({{"spinner.ini", &spinner}, {"turner.ini", &turner}});
+    EXPECT_EQ(count(svg, "<clipPath"), 5);
+    EXPECT_EQ(count(svg, ">spinner.ini: "), 4);
+    EXPECT_EQ(count(svg, ">turner.ini: "), 1);
+
+    // More rides than insets: the first rides have one each, lettered A to H and no further.
+    std::vector<RunView> many;
+    for (int run = 0; run < 12; ++run) many.push_back({"turner.ini", &turner});
+    svg = track(many);
+    EXPECT_EQ(count(svg, "<clipPath"), 8);
+    EXPECT_TRUE(has(svg, "id=\"insetH\""));
+    EXPECT_FALSE(has(svg, "id=\"insetI\""));
+}
+
+// ---- The plot
+
+// A band per stretch of a maneuver, in its colour, as wide as the stretch lasts.
+TEST(PlotSvg, BandsFollowTheManeuvers) {
+    RideResult result = madeUp(20.0, [](FrameSample& f) {
+        f.maneuver = f.seconds < 5.0 ? Maneuver::Still : Maneuver::BackLeft;
+    });
+    std::string svg = plot({{"", &result}});
+    std::vector<double> widths;  // of the band row's rectangles in back left's colour
+    for (const std::string& rect : markup::tagsOf(svg, "rect"))
+        if (markup::attributeOf(rect, "height") == "14.0" &&
+            markup::attributeOf(rect, "fill") == colourOf(Maneuver::BackLeft))
+            widths.push_back(std::stod(markup::attributeOf(rect, "width")));
+    ASSERT_EQ(widths.size(), 1u);
+    EXPECT_NEAR(widths[0], 740.0 * 15.0 / 20.0, 1.0);
+    EXPECT_TRUE(named(svg, Maneuver::BackLeft));
+    EXPECT_FALSE(named(svg, Maneuver::Forward));
+}
+
+// The heading line breaks where it crosses north instead of drawing a stroke across the panel,
+// and a ride going backwards has its speed below 0 on the scale.
+TEST(PlotSvg, HeadingBreaksAtNorthAndBackwardsIsBelowZero) {
+    RideResult result = madeUp(20.0, [](FrameSample& f) {
+        f.headingDegrees = std::fmod(36.0 * f.seconds, 360.0);
+        f.speed = -1.5;
+    });
+    std::string svg = plot({{"", &result}});
+    int lines = 0;
+    for (const std::vector<Point>& line : polylines(svg, "#222")) {
+        ++lines;
+        for (std::size_t i = 1; i < line.size(); ++i)
+            ASSERT_LT(std::fabs(line[i].y - line[i - 1].y), 70.0) << "a jump across the panel";
+    }
+    EXPECT_GE(lines, 2 + 2) << "speed, stamina and a heading line per turn round";
+    EXPECT_NE(svg.find(">-1.5<"), std::string::npos);
+}
+
+// Several rides: a band row and a line colour each, and a legend by label.
+TEST(PlotSvg, SeveralRidesABandRowAndALineEach) {
+    RideResult a = madeUp(10.0, [](FrameSample&) {});
+    RideResult b = madeUp(20.0, [](FrameSample& f) { f.maneuver = Maneuver::Fast; });
+    std::string svg = plot({{"a.ini", &a}, {"b.ini", &b}});
+    EXPECT_EQ(polylines(svg, oarlumeSim::runColour(0)).size(), 3u);
+    EXPECT_EQ(polylines(svg, oarlumeSim::runColour(1)).size(), 3u);
+    EXPECT_NE(svg.find(">a.ini<"), std::string::npos);
+    EXPECT_NE(svg.find(">b.ini<"), std::string::npos);
+    EXPECT_TRUE(named(svg, Maneuver::Forward));
+    EXPECT_TRUE(named(svg, Maneuver::Fast));
+    EXPECT_NE(svg.find(">20<"), std::string::npos) << "the time axis spans the longer ride";
+}
+
+// ---- Both
+
+// The same ride gives the same bytes, no number is NaN or infinite, and the downsampled
+// lines keep the tour's drawings small; a ride without frames still draws.
+TEST(Drawings, SameBytesEveryTimeAndModerateSize) {
+    for (auto write : {&track, &plot}) {
+        std::string first = write({{"", &tour()}});
+        EXPECT_EQ(first, write({{"", &tour()}}));
+        EXPECT_LT(first.size(), 150u * 1024);
+        EXPECT_EQ(first.find("nan"), std::string::npos);
+        EXPECT_EQ(first.find("inf"), std::string::npos);
+        RideResult empty;
+        std::string none = write({{"", &empty}});
+        EXPECT_EQ(none.rfind("<svg", 0), 0u);
+        EXPECT_NE(none.find("</svg>"), std::string::npos);
+        EXPECT_EQ(none.find("nan"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// The tuning page's work without HTTP: rides the posted or patched settings through the same
+// code as the commands, compares them with the file as loaded, and saves. Takes JSON requests;
+// gives JSON answers or an ApiError.
+#include "tools/oarlumeSim/serve/session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tools/oarlumeSim/report/drawings.h"
+#include "tools/oarlumeSim/serve/embeddedFiles.h"
+#include "tools/oarlumeSim/files/outputs.h"
+#include "tools/oarlumeSim/report/jsonDocument.h"
+#include "tools/oarlumeSim/ini/settingUses.h"
+#include "tools/oarlumeSim/ini/guide.h"
+#include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/text/userText.h"
+
+namespace oarlumeSim {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct TuningSession::LoadedFile {
+    std::string bytes;
+    bool exists = false;  // false: the shipped settings stand in for a file not made yet
+    IniInspection inspection;
+    // The file's ride per scenario, so a keystroke costs one ride; filled under rideMutex_.
+    mutable std::map<std::string, std::shared_ptr<const RiddenFile>> rides;
+};
+
+namespace {
+
+constexpr const char* command = "oarlume-sim serve";
+
+// One ride at a time; at most rideQueueBound more wait for it, the rest are refused.
+class RideSlot {
+public:
+    RideSlot(std::mutex& mutex, std::atomic<int>& queued) : queued_(queued) {
+        if (queued_.fetch_add(1) > rideQueueBound) {
+            queued_.fetch_sub(1);
+            throw ApiError(503, "busy: " + std::to_string(rideQueueBound) +
+                                    " rides are waiting already; try again shortly");
+        }
+        lock_ = std::unique_lock<std::mutex>(mutex);
+    }
+    ~RideSlot() {
+        lock_.unlock();
+        queued_.fetch_sub(1);
+    }
+    RideSlot(const RideSlot&) = delete;
+    RideSlot& operator=(const RideSlot&) = delete;
+
+private:
+    std::atomic<int>& queued_;
+    std::unique_lock<std::mutex> lock_;
+};
+
+const SettingRow* settingNamed(const std::string& section, const std::string& key) {
+    for (const SettingRow& row : settingRows)
+        if (row.section == section && row.key == key) return &row;
+    return nullptr;
+}
+
+// The "changes" of a request: [{"section", "key", "raw"}], raw a whole number the reader can
+// give back (0 to 4294967295); a missing list is no change.
+std::vector<IniChange> changesOf(const json& request) {
+    std::vector<IniChange> changes;
+    if (!request.contains("changes")) return changes;
+    const json& list = request["changes"];
+    if (!list.is_array()) throw ApiError(400, "\"changes\" must be a list");
+    for (const json& change : list) {
+        if (!change.is_object() || !change.contains("section") || !change["section"].is_string() ||
+            !change.contains("key") || !change["key"].is_string() || !change.contains("raw"))
+            throw ApiError(400, "each change needs \"section\", \"key\" and \"raw\"");
+        const std::string section = change["section"], key = change["key"];
+        if (settingNamed(section, key) == nullptr)
+            throw ApiError(400, "no setting [" + printable(section) + "] " + printable(key));
+        const json& raw = change["raw"];
+        if (!raw.is_number_integer() || (raw.is_number_unsigned() ? raw.get<std::uint64_t>() > UINT32_MAX
+                                                                  : raw.get<std::int64_t>() < 0))
+            throw ApiError(400, "\"raw\" of [" + section + "] " + key +
+                                    " must be a whole number from 0 to 4294967295");
+        changes.push_back({section, key, static_cast<std::uint32_t>(raw.get<std::uint64_t>())});
+    }
+    return changes;
+}
+
+// The warnings name the file being edited, not the scratch copy the plug-in's reader read.
+void relabel(IniInspection& inspection, const std::string& scratch, const std::string& label) {
+    const std::string from = printable(scratch), to = printable(label);
+    for (IniWarning& warning : inspection.warnings)
+        if (warning.text.rfind(from, 0) == 0) warning.text.replace(0, from.size(), to);
+    inspection.path = label;
+}
+
+json sectionsOf(const IniInspection& inspection) {
+    json sections = json::array();
+    for (const GuideSection& guide : settingsGuide(embeddedFile("Oarlume.ini"))) {
+        json keys = json::array();
+        bool shared = false;
+        for (const GuideKey& guideKey : guide.keys) {
+            const SettingValue* found = nullptr;
+            for (const SettingValue& value : inspection.values)
+                if (found == nullptr && value.row->section == guide.section && value.row->key == guideKey.key)
+                    found = &value;
+            if (found == nullptr) continue;  // not a setting: the shipped file holds none such
+            const KeyReaders readers = keyReaders(guide.section, guideKey.key);
+            shared = shared || readers.reads > 1;
+            keys.push_back({{"key", guideKey.key}, {"help", guideKey.help}, {"raw", found->raw},
+                            {"switch", found->row->flag != nullptr}, {"reads", readers.reads},
+                            {"read_by", readers.strokes},
+                            {"feeds", maneuversFed(guide.section, guideKey.key)}});
+        }
+        sections.push_back({{"section", guide.section}, {"note", guide.note}, {"shared", shared},
+                            {"keys", keys}});
+    }
+    return sections;
+}
+
+}  // namespace
+
+TuningSession::~TuningSession() {
+    std::error_code ignored;
+    if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
+}
+
+bool TuningSession::startsFromShipped() const { return !loaded()->exists; }
+
+std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const {
+    std::lock_guard<std::mutex> lock(fileMutex_);
+    return loaded_;
+}
+
+IniInspection TuningSession::inspectText(const std::string& text) {
+    const fs::path path = scratch_ / "settings.ini";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) throw ApiError(500, "cannot write the scratch copy " + path.string());
+    }
+    IniInspection inspection = inspectIni(path.string());
+    relabel(inspection, path.string(), iniPath_);
+    return inspection;
+}
+
+RiddenFile TuningSession::rideText(const std::string& text, const std::string& label,
+                                   const Scenario& scenario) {
+    RiddenFile file;
+    file.label = label;
+    file.ini = inspectText(text);
+    file.ride = runRide(scenario, file.ini.settings, {});
+    return file;
+}
+
+std::shared_ptr<const RiddenFile> TuningSession::loadedRide(const LoadedFile& file,
+                                                            const Scenario& scenario) {
+    auto cached = file.rides.find(scenario.name);
+    if (cached != file.rides.end()) return cached->second;
+    auto ridden = std::make_shared<RiddenFile>();
+    ridden->label = iniPath_;
+    ridden->ini = file.inspection;
+    ridden->ride = runRide(scenario, ridden->ini.settings, {});
+    file.rides[scenario.name] = ridden;
+    return ridden;
+}
+
+const Scenario& TuningSession::scenarioNamed(const json& request) const {
+    if (!request.contains("scenario")) return scenarios_.front();
+    if (!request["scenario"].is_string()) throw ApiError(400, "\"scenario\" must be a name");
+    const std::string name = request["scenario"];
+    for (const Scenario& scenario : scenarios_)
+        if (scenario.name == name) return scenario;
+    std::string offered;
+    for (const Scenario& scenario : scenarios_)
+        offered += (offered.empty() ? "" : ", ") + printable(scenario.name);
+    throw ApiError(400, "unknown scenario " + quotedText(name) + "; this server offers " + offered);
+}
+
+std::shared_ptr<const TuningSession::LoadedFile> TuningSession::readFile(std::string& problem) {
+    auto file = std::make_shared<LoadedFile>();
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(iniPath_, error);
+    if (status.type() == fs::file_type::not_found) {
+        file->bytes = std::string(embeddedFile("Oarlume.ini"));
+    } else if (!readInput(iniPath_, iniFileLimit, file->bytes, problem)) {
+        problem = "cannot read the ini file " + quotedText(iniPath_) + ": " + problem;
+        return nullptr;
+    } else {
+        file->exists = true;
+    }
+    std::lock_guard<std::mutex> lock(rideMutex_);
+    file->inspection = inspectText(file->bytes);
+    return file;
+}
+
+json TuningSession::ride(const json& request) {
+    if (!request.contains("ini") || !request["ini"].is_string())
+        throw ApiError(400, "\"ini\" must be the settings file's text");
+    const Scenario& scenario = scenarioNamed(request);
+    RiddenFile file;
+    {
+        RideSlot slot(rideMutex_, queued_);
+        file = rideText(request["ini"].get<std::string>(), iniPath_, scenario);
+    }
+    return rideDocument(scenario, scenarioLength(scenario), file);
+}
+
+std::string TuningSession::editedText(const json& request) const {
+    IniPatch patch = patchIni(loaded()->bytes, changesOf(request));
+    if (!patch.ok) throw ApiError(422, patch.problem);
+    return patch.text;
+}
+
+json TuningSession::settingsOf(const LoadedFile& file) const {
+    json scenarios = json::array();
+    for (const Scenario& scenario : scenarios_)
+        scenarios.push_back({{"name", scenario.name}, {"description", scenario.description}});
+    json measures = json::array();
+    for (const MeasureColumn& column : measureColumns)
+        measures.push_back({{"key", column.key}, {"label", column.label}, {"unit", column.unit},
+                            {"decimals", column.decimals}, {"signed", column.signedValue}});
+    RiddenFile asLoaded{iniPath_, file.inspection, {}};
+    return {{"file", iniPath_},
+            {"exists", file.exists},
+            {"starting_point",
+             file.exists ? json()
+                         : json(printable(iniPath_) +
+                                " does not exist yet: these are the shipped settings; Save creates it")},
+            {"scenario", scenarios_.front().name},
+            {"scenarios", scenarios},
+            {"sections", sectionsOf(file.inspection)},
+            {"measures", measures},
+            {"settings", settingsJson(asLoaded)}};
+}
+
+json TuningSession::settings() const { return settingsOf(*loaded()); }
+
+json TuningSession::preview(const json& request) {
+    std::shared_ptr<const LoadedFile> file = loaded();
+    const Scenario& scenario = scenarioNamed(request);
+    IniPatch patch = patchIni(file->bytes, changesOf(request));
+    if (!patch.ok) throw ApiError(422, patch.problem);
+    std::vector<RiddenFile> files(2);
+    {
+        RideSlot slot(rideMutex_, queued_);
+        files[0] = *loadedRide(*file, scenario);
+        files[1] = patch.text == file->bytes ? files[0] : rideText(patch.text, iniPath_, scenario);
+    }
+    files[0].label = "as loaded";
+    files[1].label = "edited";
+    const double seconds = scenarioLength(scenario);
+    json document = compareDocument(scenario, seconds, files, false);  // the drawings show it
+    std::ostringstream track, plot;
+    std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
+    writeTrackSvg(runs, "oarlume-sim serve: " + scenario.name, track);
+    writePlotSvg(runs, "oarlume-sim serve: " + scenario.name, plot);
+    document["track_svg"] = track.str();
+    document["plot_svg"] = plot.str();
+    return document;
+}
+
+// The new text beside the file, renamed over it when whole; the previous bytes likewise into
+// FILE.bak first, so a failure at any step leaves the file as it was.
+void TuningSession::writeFile(const std::string& previous, bool existed, const std::string& text) {
+    std::error_code error;
+    // Through a link, the file it names is replaced, and the link stays.
+    const std::string target = fs::is_symlink(iniPath_, error)
+                                   ? fs::canonical(iniPath_, error).string()
+                                   : iniPath_;
+    const fs::perms mode = existed ? fs::status(target, error).permissions() : fs::perms::unknown;
+    std::ostringstream why;
+    auto put = [&](const std::string& path, const char* what, const std::string& bytes) {
+        OutputFiles out(command, why);
+        if (std::ostream* stream = out.open(path, what)) *stream << bytes;
+        if (!out.close()) throw ApiError(500, why.str().substr(0, why.str().find('\n')));
+    };
+    if (existed) put(iniPath_ + ".bak", "backup", previous);
+    put(target, "ini", text);
+    if (mode != fs::perms::unknown) fs::permissions(target, mode, error);
+}
+
+json TuningSession::save(const json& request) {
+    const std::vector<IniChange> changes = changesOf(request);
+    std::lock_guard<std::mutex> lock(fileMutex_);
+    std::string problem;
+    std::shared_ptr<const LoadedFile> now = readFile(problem);
+    if (now == nullptr) throw ApiError(409, problem);
+    if (now->exists != loaded_->exists || now->bytes != loaded_->bytes)
+        throw ApiError(409, printable(iniPath_) +
+                                " changed on disk since it was loaded; Reload takes it as it is "
+                                "now (your changes stay on the page), then Save again");
+    std::vector<NamedPath> inputs = {{iniPath_, "the ini file"}};
+    for (const Scenario& scenario : scenarios_)
+        if (scenario.fromFile) inputs.push_back({scenario.name, "the scenario file"});
+    std::string same = sameFileProblem(inputs, {{iniPath_ + ".bak", "the backup"}});
+    if (!same.empty()) throw ApiError(409, same);
+    IniPatch patch = patchIni(now->bytes, changes);
+    if (!patch.ok) throw ApiError(422, patch.problem);
+    if (now->exists && patch.text == now->bytes)
+        return {{"saved", false}, {"file", iniPath_}, {"backup", nullptr},
+                {"message", "nothing to save: the file holds these values already"},
+                {"settings", settingsOf(*now)}};
+    writeFile(now->bytes, now->exists, patch.text);
+    std::shared_ptr<const LoadedFile> saved = readFile(problem);
+    if (saved == nullptr) throw ApiError(500, problem);
+    loaded_ = saved;
+    return {{"saved", true}, {"file", iniPath_},
+            {"backup", now->exists ? json(iniPath_ + ".bak") : json()},
+            {"created", !now->exists}, {"settings", settingsOf(*saved)}};
+}
+
+json TuningSession::reload() {
+    std::lock_guard<std::mutex> lock(fileMutex_);
+    std::string problem;
+    std::shared_ptr<const LoadedFile> file = readFile(problem);
+    if (file == nullptr) throw ApiError(409, problem);
+    loaded_ = file;
+    return settingsOf(*file);
+}
+
+bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
+    iniPath_ = setup.ini;
+    for (const BuiltinScenario& builtin : builtinScenarios()) {
+        Scenario scenario;
+        if (loadScenario(builtin.name, scenario, problem) && !scenario.iniMissing)
+            scenarios_.push_back(std::move(scenario));
+    }
+    Scenario first;
+    if (!loadScenario(setup.scenario, first, problem)) return false;
+    if (first.iniMissing) {
+        problem = "scenario " + printable(first.name) +
+                  " rides without a settings file, so there is nothing to tune";
+        return false;
+    }
+    // The scenario picked at start leads the list; a file joins it under the name given.
+    std::erase_if(scenarios_, [&](const Scenario& s) { return s.name == first.name; });
+    std::vector<NamedPath> inputs;
+    if (first.fromFile) inputs.push_back({first.name, "the scenario file"});
+    scenarios_.insert(scenarios_.begin(), std::move(first));
+    problem = sameFileProblem(inputs, {{iniPath_, "the ini file"}, {iniPath_ + ".bak", "the backup"}});
+    if (!problem.empty()) return false;
+    std::string base = (fs::temp_directory_path() / "oarlume-serve-XXXXXX").string();
+    std::vector<char> pattern(base.begin(), base.end());
+    pattern.push_back('\0');
+    if (mkdtemp(pattern.data()) == nullptr) {
+        problem = "cannot make a scratch folder in " + fs::temp_directory_path().string();
+        return false;
+    }
+    scratch_ = pattern.data();
+    loaded_ = readFile(problem);
+    if (loaded_ == nullptr) return false;
+    const fs::path folder = fs::path(iniPath_).parent_path();
+    std::error_code error;
+    if (!loaded_->exists && !folder.empty() && !fs::is_directory(folder, error)) {
+        problem = "cannot create the ini file " + quotedText(iniPath_) + ": no folder " +
+                  quotedText(folder.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace oarlumeSim

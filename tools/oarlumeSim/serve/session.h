@@ -1,0 +1,87 @@
+// What the tuning page edits and rides, apart from HTTP: the settings file as loaded, the
+// scenarios on offer, rides one at a time behind a short queue, and Save. Takes JSON requests;
+// gives JSON answers, or an ApiError with its HTTP status.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/oarlumeSim/ride/comparison.h"
+#include "tools/oarlumeSim/ini/edit.h"
+#include "tools/oarlumeSim/ride/scenario.h"
+
+namespace oarlumeSim {
+
+// A request the session refuses, with the HTTP status that says why.
+struct ApiError : std::runtime_error {
+    ApiError(int status, const std::string& message) : std::runtime_error(message), status(status) {}
+    int status;
+};
+
+// The most rides that may wait for the one riding; past it a ride is refused (503).
+constexpr int rideQueueBound = 8;
+
+struct ServeSetup {
+    std::string ini = "Oarlume.ini";  // the file to edit, as given
+    std::string scenario = "tour";    // the one picked at first: a built-in name or a file
+};
+
+class TuningSession {
+public:
+    TuningSession() = default;
+    TuningSession(const TuningSession&) = delete;
+    TuningSession& operator=(const TuningSession&) = delete;
+    ~TuningSession();
+
+    // Reads the file (a missing one: the shipped settings as a starting point) and the
+    // scenario file, if one is named; false with a message when either cannot serve.
+    bool open(const ServeSetup& setup, std::string& problem);
+
+    // Whether the file did not exist, so the shipped settings stand in for it.
+    bool startsFromShipped() const;
+
+    // GET /api/settings: the file as loaded, its sections, keys, help and warnings.
+    nlohmann::json settings() const;
+    // POST /api/ride: {"ini": text, "scenario": name} -> the document of ride --json.
+    nlohmann::json ride(const nlohmann::json& request);
+    // POST /api/preview: {"changes": [...], "scenario": name} -> the file as loaded against
+    // it with the changes, as compare --json without the series, and both drawings.
+    nlohmann::json preview(const nlohmann::json& request);
+    // POST /api/ini: {"changes": [...]} -> the text Save would write, byte for byte.
+    std::string editedText(const nlohmann::json& request) const;
+    // POST /api/save: {"changes": [...]} -> where the file and its backup went.
+    nlohmann::json save(const nlohmann::json& request);
+    // POST /api/reload: the file as it is on disk now becomes the file as loaded.
+    nlohmann::json reload();
+
+private:
+    struct LoadedFile;
+    std::shared_ptr<const LoadedFile> loaded() const;
+    std::shared_ptr<const LoadedFile> readFile(std::string& problem);
+    const Scenario& scenarioNamed(const nlohmann::json& request) const;
+    RiddenFile rideText(const std::string& text, const std::string& label, const Scenario& scenario);
+    std::shared_ptr<const RiddenFile> loadedRide(const LoadedFile& file, const Scenario& scenario);
+    IniInspection inspectText(const std::string& text);
+    nlohmann::json settingsOf(const LoadedFile& file) const;
+    void writeFile(const std::string& previous, bool existed, const std::string& text);
+
+    std::string iniPath_;
+    std::filesystem::path scratch_;  // the private folder where posted text is written to ride
+    std::vector<Scenario> scenarios_;
+    std::string firstScenario_;
+    mutable std::mutex fileMutex_;  // guards loaded_, and makes Save one at a time
+    std::shared_ptr<const LoadedFile> loaded_;
+    // The plug-in's core keeps module-wide state: one ride at a time, the rest in a queue.
+    std::mutex rideMutex_;
+    std::atomic<int> queued_{0};
+};
+
+}  // namespace oarlumeSim

@@ -1,0 +1,281 @@
+// serve's HTTP side, with the server in this process on a free port of 127.0.0.1: statuses for
+// what a page or a script may send wrong, the ride queue under 200 requests at once, Save, and
+// the loopback-only listening socket.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/oarlumeSim/cli/cli.h"
+#include "tools/oarlumeSim/serve/server.h"
+#include "tools/oarlumeSim/serve/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path shippedIni = fs::path(OARLUME_SOURCE_DIR) / "Oarlume.ini";
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A server on its own folder's settings file, listening on a free port until the test ends.
+class TuningServerTest : public ::testing::Test {
+protected:
+    fs::path folder;
+    fs::path ini;
+    std::unique_ptr<oarlumeSim::TuningSession> session;
+    std::unique_ptr<oarlumeSim::TuningServer> server;
+    std::thread runner;
+
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() / (std::string("oarlumeServe-") + test->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ini = folder / "Oarlume.ini";
+    }
+    void TearDown() override {
+        // A failed start may leave a server that never ran, and no thread.
+        if (server) server->stop();
+        if (runner.joinable()) runner.join();
+        fs::remove_all(folder);
+    }
+
+    void bind(const std::string& scenario = "tour") {
+        session = std::make_unique<oarlumeSim::TuningSession>();
+        std::string problem;
+        ASSERT_TRUE(session->open({ini.string(), scenario}, problem)) << problem;
+        server = std::make_unique<oarlumeSim::TuningServer>(*session);
+        ASSERT_TRUE(server->bind(0, problem)) << problem;
+    }
+
+    void start(const std::string& scenario = "tour") {
+        ASSERT_NO_FATAL_FAILURE(bind(scenario));
+        runner = std::thread([this] { server->run(); });
+    }
+
+    httplib::Client client() const {
+        httplib::Client c("127.0.0.1", server->port());
+        c.set_read_timeout(60);
+        return c;
+    }
+
+    httplib::Result post(const std::string& path, const json& body) const {
+        return client().Post(path.c_str(), body.dump(), "application/json");
+    }
+};
+
+struct StatusCase {
+    const char* what;
+    const char* method;
+    std::string path;
+    std::string body;
+    const char* type;
+    int status;
+};
+
+TEST_F(TuningServerTest, answersEachMistakeWithItsStatusAndAJsonMessage) {
+    std::ofstream(ini) << fileText(shippedIni);
+    start();
+    const std::vector<StatusCase> cases = {
+        {"the page", "GET", "/", "", "", 200},
+        {"a path it does not serve", "GET", "/Oarlume.ini", "", "", 404},
+        {"up and out of the page", "GET", "/../Oarlume.ini", "", "", 404},
+        {"up and out, escaped", "GET", "/%2e%2e/%2e%2e/etc/passwd", "", "", 404},
+        {"up and back to an asset", "GET", "/api/../app.js", "", "", 404},
+        {"a GET path posted to", "POST", "/api/settings", "{}", "application/json", 405},
+        {"a POST path fetched", "GET", "/api/ride", "", "", 405},
+        {"another method", "DELETE", "/api/save", "", "", 405},
+        {"malformed JSON", "POST", "/api/ride", "{\"ini\": ", "application/json", 400},
+        {"JSON that is no object", "POST", "/api/ride", "[1]", "application/json", 400},
+        {"no ini text", "POST", "/api/ride", "{\"scenario\": \"tour\"}", "application/json", 400},
+        {"a scenario by path", "POST", "/api/ride", "{\"ini\": \"\", \"scenario\": \"/etc/passwd\"}",
+         "application/json", 400},
+        {"a body over 64 KiB", "POST", "/api/ride", std::string(1 << 20, 'x'), "application/json", 413},
+        {"a form's body", "POST", "/api/save", "{}", "text/plain", 415},
+        {"a negative value", "POST", "/api/preview",
+         R"({"changes": [{"section": "MEDIUM", "key": "STAMINA_DRAIN", "raw": -1}]})", "application/json", 400},
+        {"a key the plug-in has not", "POST", "/api/preview",
+         R"({"changes": [{"section": "MEDIUM", "key": "STAMINA", "raw": 1}]})", "application/json", 400},
+    };
+    for (const StatusCase& c : cases) {
+        httplib::Request request;
+        request.method = c.method;
+        request.path = c.path;
+        request.body = c.body;
+        if (*c.type != '\0') request.set_header("Content-Type", c.type);
+        httplib::Client http = client();
+        httplib::Result result = http.send(request);
+        ASSERT_TRUE(result) << c.what << ": no answer (" << httplib::to_string(result.error()) << ")";
+        EXPECT_EQ(result->status, c.status) << c.what << ": " << result->body;
+        if (c.status >= 400) {
+            json body = json::parse(result->body, nullptr, false);
+            EXPECT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << result->body;
+        }
+    }
+    // A page of another site that points its own name at 127.0.0.1, whatever its name says.
+    const std::string ours = ":" + std::to_string(server->port());
+    for (const std::string& host : {std::string("example.com"), "JSON.evil" + ours}) {
+        httplib::Client http = client();
+        httplib::Result foreign = http.Get("/api/settings", {{"Host", host}});
+        ASSERT_TRUE(foreign) << host;
+        EXPECT_EQ(foreign->status, 403) << host << ": " << foreign->body;
+    }
+}
+
+// Ctrl-C while the server starts: stop() before run() returns, and run() after it serves nothing.
+TEST_F(TuningServerTest, aServerStoppedBeforeItRunsReturnsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(bind());
+    server->stop();
+    server->run();
+}
+
+// The same scenario and settings through POST /api/ride and through `ride --json`.
+TEST_F(TuningServerTest, rideAnswersTheDocumentOfRideJson) {
+    start();
+    const std::string text = fileText(shippedIni);
+    httplib::Result result = post("/api/ride", {{"ini", text}, {"scenario", "brake-scull"}});
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200) << result->body;
+    json served = json::parse(result->body);
+
+    std::ostringstream out, err;
+    ASSERT_EQ(oarlumeSim::runCli({"ride", "--ini", shippedIni.string(), "--scenario", "brake-scull",
+                                  "--json"},
+                                 out, err),
+              0)
+        << err.str();
+    json ridden = json::parse(out.str());
+    for (const char* field : {"schema", "kind", "scenario", "summary", "maneuvers", "series"})
+        EXPECT_EQ(served[field], ridden[field]) << field;
+    EXPECT_EQ(served["settings"]["rows"], ridden["settings"]["rows"]);
+}
+
+// Each request is answered, by a ride or by 503, and the server still serves afterwards.
+TEST_F(TuningServerTest, twoHundredRidesAtOnceAreRiddenOrRefused) {
+    start();
+    const std::string body = json{{"ini", fileText(shippedIni)}, {"scenario", "scull-from-rest"}}.dump();
+    constexpr int requests = 200;
+    std::atomic<int> ridden{0}, refused{0}, other{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < requests; ++i)
+        clients.emplace_back([&] {
+            httplib::Client http = client();
+            httplib::Result result = http.Post("/api/ride", body, "application/json");
+            if (result && result->status == 200) ++ridden;
+            else if (result && result->status == 503) ++refused;
+            else ++other;
+        });
+    for (std::thread& c : clients) c.join();
+    std::printf("200 rides at once: %d ridden, %d refused with 503\n", ridden.load(), refused.load());
+    EXPECT_EQ(other.load(), 0);
+    EXPECT_EQ(ridden + refused, requests);
+    EXPECT_GE(ridden.load(), 1);
+    // More rides arrive at once than may wait: the queue's bound turns some away.
+    EXPECT_GE(refused.load(), 1);
+    httplib::Result after = client().Get("/api/settings");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+}
+
+// The preview's edited run is the ride of the text Save would write.
+TEST_F(TuningServerTest, previewRidesTheTextThatSaveWouldWrite) {
+    std::ofstream(ini) << fileText(shippedIni);
+    start("turns");
+    const json changes = {{{"section", "MEDIUM"}, {"key", "TURNING_FORCE_LEFT_RIGHT"}, {"raw", 1800}}};
+    httplib::Result preview = post("/api/preview", {{"changes", changes}, {"scenario", "turns"}});
+    httplib::Result text = post("/api/ini", {{"changes", changes}});
+    ASSERT_TRUE(preview && text);
+    ASSERT_EQ(preview->status, 200) << preview->body;
+    httplib::Result ride = post("/api/ride", {{"ini", text->body}, {"scenario", "turns"}});
+    ASSERT_TRUE(ride);
+    json answer = json::parse(preview->body), ridden = json::parse(ride->body);
+    EXPECT_EQ(answer["runs"][1]["summary"], ridden["summary"]);
+    EXPECT_NE(answer["runs"][0]["summary"], ridden["summary"]);
+    ASSERT_EQ(answer["differing_keys"].size(), 1u);
+    EXPECT_EQ(answer["differing_keys"][0]["raw"], json({600, 1800}));
+    EXPECT_NE(answer["track_svg"].get<std::string>().find("<svg"), std::string::npos);
+}
+
+TEST_F(TuningServerTest, saveKeepsTheFileBesideABackupAndRefusesAFileChangedOnDisk) {
+    const std::string before = "; mine\r\n[MEDIUM]\r\nSTAMINA_DRAIN = 1000 ; per stroke\r\n";
+    std::ofstream(ini, std::ios::binary) << before;
+    start();
+    const json change = {{"changes", {{{"section", "MEDIUM"}, {"key", "STAMINA_DRAIN"}, {"raw", 250}}}}};
+    httplib::Result saved = post("/api/save", change);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->status, 200) << saved->body;
+    EXPECT_EQ(fileText(ini), "; mine\r\n[MEDIUM]\r\nSTAMINA_DRAIN = 250 ; per stroke\r\n");
+    EXPECT_EQ(fileText(ini.string() + ".bak"), before);
+
+    // Someone else's edit since: Save must not overwrite it.
+    std::ofstream(ini, std::ios::binary) << "[MEDIUM]\nSTAMINA_DRAIN=7\n";
+    httplib::Result refused = post("/api/save", change);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 409) << refused->body;
+    EXPECT_EQ(fileText(ini), "[MEDIUM]\nSTAMINA_DRAIN=7\n");
+    // Reloaded, the edit is the file as loaded, and Save goes on from it.
+    ASSERT_EQ(post("/api/reload", json::object())->status, 200);
+    ASSERT_EQ(post("/api/save", change)->status, 200);
+    EXPECT_EQ(fileText(ini), "[MEDIUM]\nSTAMINA_DRAIN=250\n");
+    EXPECT_EQ(fileText(ini.string() + ".bak"), "[MEDIUM]\nSTAMINA_DRAIN=7\n");
+}
+
+TEST_F(TuningServerTest, aMissingFileStartsFromTheShippedSettingsAndSaveCreatesIt) {
+    start();
+    json settings = json::parse(client().Get("/api/settings")->body);
+    EXPECT_FALSE(settings["exists"].get<bool>());
+    EXPECT_TRUE(settings["starting_point"].is_string());
+    EXPECT_EQ(settings["settings"]["warnings"].size(), 0u);
+    httplib::Result saved = post("/api/save", json::object());
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->status, 200) << saved->body;
+    EXPECT_EQ(fileText(ini), fileText(shippedIni));
+    EXPECT_FALSE(fs::exists(ini.string() + ".bak"));
+}
+
+// The listening socket is bound to 127.0.0.1, so another address of the machine (here
+// 127.0.0.2, also the loopback device) finds nothing there.
+TEST_F(TuningServerTest, listensOnTheLoopbackAddressOnly) {
+    start();
+    // /proc/net/tcp: "sl local_address rem_address st ...", addresses in hex, 0A listening.
+    char port[8];
+    std::snprintf(port, sizeof port, ":%04X", server->port());
+    std::ifstream table("/proc/net/tcp");
+    std::vector<std::string> listeners;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == port)
+            listeners.push_back(local);
+    }
+    EXPECT_EQ(listeners, std::vector<std::string>{std::string("0100007F") + port});
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in other{};
+    other.sin_family = AF_INET;
+    other.sin_port = htons(static_cast<uint16_t>(server->port()));
+    inet_pton(AF_INET, "127.0.0.2", &other.sin_addr);
+    EXPECT_NE(connect(probe, reinterpret_cast<sockaddr*>(&other), sizeof other), 0);
+    close(probe);
+}
+
+}  // namespace
