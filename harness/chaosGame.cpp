@@ -373,11 +373,13 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
             break;
         }
         case Native::waterSurfaceAt: {
-            // Near the blade (the query is 10 above it), or anywhere.
+            // Level with the blade, just under or over it, at the query's own height (asked
+            // waterAbove over the blade), or anywhere.
             float z = floatSlot(call, 2);
             float height = wildFloat();
             if (chance(0.5)) {
-                const float offsets[] = {-10.0f, -10.5f, -9.5f, 0.0f};
+                const float above = asked(paddleQuery.waterAbove);
+                const float offsets[] = {-above, -above - 0.5f, -above + 0.5f, 0.0f};
                 height = z + offsets[below(4)];
             }
             maybeWrite(call, 4, bitsOf(height));

@@ -50,6 +50,14 @@ const NativeInfo* lookup(uint64_t hash) {
     return entry.second;
 }
 
+// The offsets the game expects, by the bits of the calls' float slots: the blade's point along
+// the paddle, then across it its two edges and its tip, and the water's height over the tip.
+constexpr uint32_t bladeXBits = bitsOf(asked(paddleQuery.bladeX));
+constexpr uint32_t edgeABits = bitsOf(asked(-paddleQuery.edgeY));
+constexpr uint32_t edgeBBits = bitsOf(asked(paddleQuery.edgeY));
+constexpr uint32_t tipYBits = bitsOf(asked(paddleQuery.tipY));
+constexpr float waterAbove = asked(paddleQuery.waterAbove);
+
 // Control names by the address of the text, checked again by content on every use.
 int controlOf(const char* name) {
     static std::vector<std::pair<const char*, int>> known;
@@ -473,17 +481,17 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
         case Native::worldPointOfOffset: {
             if (pass.strokeRun != script.run) break;
             const uint32_t point[3] = {lowOf(result, 0), lowOf(result, 1), lowOf(result, 2)};
-            if (bitsOf(floatSlot(call, 1)) != bitsOf(-2.0f)) break;
+            if (bitsOf(floatSlot(call, 1)) != bladeXBits) break;
             const uint32_t offsetY = bitsOf(floatSlot(call, 2));
-            if (offsetY == bitsOf(-0.09f)) {
+            if (offsetY == edgeABits) {
                 pass.haveEdgeA = true;
                 pass.edgeEntityA = intSlot(call, 0);
                 std::memcpy(pass.edgeA, point, sizeof point);
-            } else if (offsetY == bitsOf(0.09f)) {
+            } else if (offsetY == edgeBBits) {
                 pass.haveEdgeB = true;
                 pass.edgeEntityB = intSlot(call, 0);
                 std::memcpy(pass.edgeB, point, sizeof point);
-            } else if (offsetY == bitsOf(0.0f) && pass.bladeCount < maxBladePoints) {
+            } else if (offsetY == tipYBits && pass.bladeCount < maxBladePoints) {
                 std::memcpy(pass.blades[pass.bladeCount++], point, sizeof point);
             }
             break;
@@ -512,12 +520,16 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
             std::memcpy(blade, pass.blades[0], sizeof blade);
             std::memmove(pass.blades[0], pass.blades[1], sizeof pass.blades[0] * (maxBladePoints - 1));
             --pass.bladeCount;
-            float raised = floatOf(blade[2]) + 10.0f;
+            float raised = floatOf(blade[2]) + waterAbove;
             float queried = floatSlot(call, 2);
             bool sameHeight = std::isnan(raised) ? std::isnan(queried) : bitsOf(raised) == bitsOf(queried);
             if (bitsOf(floatSlot(call, 0)) != blade[0] || bitsOf(floatSlot(call, 1)) != blade[1] ||
-                !sameHeight || intSlot(call, 3) != 1)
-                fail(index, "a water query not 10.0 above its blade point: " + formatCall(call));
+                !sameHeight || intSlot(call, 3) != 1) {
+                char above[32];
+                std::snprintf(above, sizeof above, "%.1f", static_cast<double>(waterAbove));
+                fail(index, std::string("a water query not ") + above +
+                                " above its blade point: " + formatCall(call));
+            }
             if (outBefore[4] != bitsOf(0.0f))
                 fail(index, "the water height was not 0.0 before its query");
             if (floatOf(blade[2]) < floatOf(readOut(call, 4))) pass.depth = true;
