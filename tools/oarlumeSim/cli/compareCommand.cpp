@@ -61,7 +61,7 @@ void printLine(std::string line, std::ostream& out) {
 
 void printManeuvers(const std::vector<RiddenFile>& files, std::ostream& out) {
     out << "Per maneuver, in the order first seen (from B on: the difference from A, and in %)\n\n";
-    for (Maneuver maneuver : maneuversRidden(files)) {
+    for (Maneuver maneuver : maneuversFirstSeen(files, &RiddenFile::ride)) {
         std::string line = format("  %-20s", harness::maneuverRow(maneuver).name);
         for (std::size_t i = 0; i < files.size(); ++i)
             line += format("%10s%22s", letter(i).c_str(), "");

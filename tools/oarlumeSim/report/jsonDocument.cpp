@@ -49,14 +49,12 @@ json measuresJson(const ManeuverMeasures& m) {
     return out;
 }
 
-// A sample every seriesStepSeconds: the first frame at or after each step.
+// A sample every seriesStepSeconds: the first frame at or after each multiple of it.
 json seriesJson(const RideResult& ride) {
     json time = json::array(), x = json::array(), y = json::array(), heading = json::array(),
          speed = json::array(), stamina = json::array(), maneuver = json::array();
-    double next = 0.0;
-    for (const FrameSample& f : ride.frames) {
-        if (f.seconds + 1e-9 < next) continue;
-        next += seriesStepSeconds;
+    for (std::size_t i : samplesEvery(ride.frames, seriesStepSeconds)) {
+        const FrameSample& f = ride.frames[i];
         time.push_back(rounded(f.seconds, 3));
         x.push_back(rounded(f.x, 3));
         y.push_back(rounded(f.y, 3));
@@ -163,7 +161,7 @@ json compareDocument(const Scenario& scenario, double seconds,
                         {"value", values},
                         {"feeds", key.feeds}});
     }
-    for (Maneuver maneuver : maneuversRidden(files))
+    for (Maneuver maneuver : maneuversFirstSeen(files, &RiddenFile::ride))
         maneuvers.push_back(comparedManeuver(maneuver, files));
     document["files"] = labels;
     document["differing_keys"] = keys;

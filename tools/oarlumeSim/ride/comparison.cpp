@@ -34,12 +34,6 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
     return keys;
 }
 
-std::vector<Maneuver> maneuversRidden(const std::vector<RiddenFile>& files) {
-    std::vector<const RideResult*> rides;
-    for (const RiddenFile& file : files) rides.push_back(&file.ride);
-    return maneuversFirstSeen(rides);
-}
-
 Difference differenceOf(double value, double reference) {
     Difference difference;
     difference.absolute = value - reference;

@@ -28,9 +28,6 @@ struct KeyDifference {
 
 std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files);
 
-// Every maneuver any file rode: in the order the first file first met them, then the others'.
-std::vector<Maneuver> maneuversRidden(const std::vector<RiddenFile>& files);
-
 struct Difference {
     double absolute = 0.0;
     std::optional<double> percent;  // none where the reference is 0
