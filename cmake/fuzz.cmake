@@ -16,7 +16,8 @@ set(fuzzTargets
         tools/oarlumeSim/ride/builtinScenarios.cpp
         tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/text/userText.cpp"
     "ini-check-fuzz fuzz/iniCheckFuzzTarget.cpp tools/oarlumeSim/ini/inspection.cpp
-        tools/oarlumeSim/ini/settingUses.cpp tools/oarlumeSim/files/inputs.cpp
+        tools/oarlumeSim/ini/lines.cpp tools/oarlumeSim/ini/settingUses.cpp
+        tools/oarlumeSim/files/inputs.cpp
         tools/oarlumeSim/text/userText.cpp settings/rowingSettings.cpp settings/iniReader.cpp
         plugin/platformPosix.cpp")
 foreach(line ${fuzzTargets})

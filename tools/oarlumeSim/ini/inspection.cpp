@@ -17,31 +17,14 @@
 
 #include "plugin/platform.h"
 #include "settings/rowingSettings.h"
-#include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/ini/lines.h"
+#include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
 
 namespace {
-
-// Blanks as the plug-in's reader trims them; ^Z is the DOS end-of-file mark.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
-
-std::string trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-
 
 size_t editDistance(const std::string& a, const std::string& b) {
     std::vector<size_t> row(b.size() + 1);
@@ -58,36 +41,6 @@ size_t editDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-// The file as lines of narrow text, decoded the way the plug-in's reader decodes it: a UTF-8
-// mark is skipped, a UTF-16 mark makes it UTF-16, and '\n', '\r' or both end a line.
-std::vector<std::string> fileLines(const std::string& bytes) {
-    std::string text;
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
-    bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
-    if (little || big) {
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            unsigned unit = little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
-            text += unit < 0x80 ? static_cast<char>(unit) : '\x80';
-        }
-    } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-        text = bytes.substr(3);
-    } else {
-        text = bytes;
-    }
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
-    }
-    return lines;
-}
-
 // Where the reader finds one key: the first of its name in the first section of its name.
 struct KeyEntry {
     int line;
@@ -95,8 +48,8 @@ struct KeyEntry {
 };
 
 struct FileScan {
-    std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // lowered section, key
-    std::map<std::string, int> sectionLines;  // lowered known section -> line of its header
+    std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // folded section, key
+    std::map<std::string, int> sectionLines;  // folded known section -> line of its header
     std::vector<IniWarning> warnings;
 };
 
@@ -111,7 +64,7 @@ std::optional<std::string> closestKey(const std::string& section, const std::str
     size_t bestDistance = 4;  // further than this is not a typo but another word
     for (const SettingRow& row : settingRows) {
         if (!sameName(row.section, section)) continue;
-        size_t distance = editDistance(lowered(key), lowered(row.key));
+        size_t distance = editDistance(foldedName(key), foldedName(row.key));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = row.key;
@@ -126,29 +79,24 @@ bool knownKey(const std::string& section, const std::string& key) {
     return false;
 }
 
-std::string dropQuotes(const std::string& value) {
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
 // The light scan for what the reader silently ignores: sections and keys it never asks for.
-FileScan scanFile(const std::string& name, const std::vector<std::string>& lines) {
+// Names are compared and quoted as written, NULs included.
+FileScan scanFile(const std::string& name, std::string_view text) {
     FileScan scan;
     enum class Place { beforeAny, known, skipped };
     Place place = Place::beforeAny;
     std::string section;
     std::map<std::string, int>& sectionLines = scan.sectionLines;
+    const std::vector<IniLine> lines = iniLines(text);
     for (size_t index = 0; index < lines.size(); ++index) {
+        const IniLine& line = lines[index];
         int lineNumber = static_cast<int>(index) + 1;
         std::string where = name + ":" + std::to_string(lineNumber) + ": ";
-        std::string text = trimmed(lines[index]);
-        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+        if (line.kind == IniLine::Kind::blank || line.kind == IniLine::Kind::comment) continue;
 
-        size_t closing = text.rfind(']');
-        if (text[0] == '[' && closing != std::string::npos) {
-            section = trimmed(text.substr(1, closing - 1));
-            auto earlier = sectionLines.find(lowered(section));
+        if (line.kind == IniLine::Kind::section) {
+            section = spanText(text, line.name);
+            auto earlier = sectionLines.find(foldedName(section));
             if (!knownSection(section)) {
                 scan.warnings.push_back({section, "", lineNumber,
                                          where + "unknown section [" + printable(section) +
@@ -162,23 +110,22 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
                                              std::to_string(earlier->second) + ")"});
                 place = Place::skipped;
             } else {
-                sectionLines[lowered(section)] = lineNumber;
+                sectionLines[foldedName(section)] = lineNumber;
                 place = Place::known;
             }
             continue;
         }
         if (place == Place::beforeAny) {
-            scan.warnings.push_back({"", "", lineNumber,
-                                     where + quotedText(text) +
-                                         " is outside any section; the plug-in ignores it"});
+            scan.warnings.push_back(
+                {"", "", lineNumber,
+                 where + quotedText(trimBlanks(text.substr(line.begin, line.end - line.begin))) +
+                     " is outside any section; the plug-in ignores it"});
             continue;
         }
         if (place == Place::skipped) continue;
 
-        size_t equals = text.find('=');
-        std::string key = trimmed(text.substr(0, equals));
-        std::string value =
-            equals == std::string::npos ? "" : dropQuotes(trimmed(text.substr(equals + 1)));
+        std::string key(spanText(text, line.name));
+        std::string value(spanText(text, line.value));
         if (!knownKey(section, key)) {
             std::string warning = where + "unknown key " + printable(key) + " in [" +
                                   printable(section) +
@@ -187,7 +134,7 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
             scan.warnings.push_back({section, key, lineNumber, warning});
             continue;
         }
-        auto id = std::make_pair(lowered(section), lowered(key));
+        auto id = std::make_pair(foldedName(section), foldedName(key));
         auto earlier = scan.keys.find(id);
         if (earlier != scan.keys.end()) {
             scan.warnings.push_back({section, key, lineNumber,
@@ -252,14 +199,14 @@ std::string readerPath(const std::string& path) {
 // The warnings of the file's lines and keys: what the reader skips, misses or misreads.
 std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::string& bytes,
                                      const std::vector<SettingValue>& values) {
-    FileScan scan = scanFile(fileName, fileLines(bytes));
+    FileScan scan = scanFile(fileName, readerText(bytes));
     std::vector<IniWarning> warnings = scan.warnings;
     std::vector<std::string> missingSections;
     for (std::size_t index = 0; index < values.size(); ++index) {
         const SettingValue& value = values[index];
         const SettingRow& row = *value.row;
         if (firstReadingOf(index) != index) continue;  // a key read twice is warned about once
-        auto id = std::make_pair(lowered(row.section), lowered(row.key));
+        auto id = std::make_pair(foldedName(row.section), foldedName(row.key));
         if (scan.sectionLines.count(id.first) == 0) {
             // One line for a whole section rather than one per key of it.
             if (std::find(missingSections.begin(), missingSections.end(), id.first) ==
@@ -292,10 +239,6 @@ std::size_t firstReadingOf(std::size_t rowIndex) {
             std::string(settingRows[i].key) == row.key)
             return i;
     return rowIndex;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return lowered(std::string(a)) == lowered(std::string(b));
 }
 
 std::string floatText(float value) {

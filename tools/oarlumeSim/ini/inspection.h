@@ -45,7 +45,4 @@ std::string floatText(float value);
 // itself, or an earlier row for a key read twice (MEDIUM's forces).
 std::size_t firstReadingOf(std::size_t rowIndex);
 
-// Whether two section or key names match, ASCII letters in any case.
-bool sameName(std::string_view a, std::string_view b);
-
 }  // namespace oarlumeSim
