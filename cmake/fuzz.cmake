@@ -17,9 +17,8 @@ set(fuzzTargets
         tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/text/userText.cpp"
     "ini-check-fuzz fuzz/iniCheckFuzzTarget.cpp tools/oarlumeSim/ini/inspection.cpp
         tools/oarlumeSim/ini/lines.cpp tools/oarlumeSim/ini/settingUses.cpp
-        tools/oarlumeSim/files/inputs.cpp
-        tools/oarlumeSim/text/userText.cpp settings/rowingSettings.cpp settings/iniReader.cpp
-        plugin/platformPosix.cpp")
+        tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/text/userText.cpp
+        settings/iniReader.cpp")
 foreach(line ${fuzzTargets})
     separate_arguments(sources UNIX_COMMAND "${line}")
     list(POP_FRONT sources target)

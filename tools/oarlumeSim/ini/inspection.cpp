@@ -1,21 +1,18 @@
 // Reads a settings file as the plug-in does and finds what would surprise a player in it.
-// Takes the plug-in's own reader and settings table; gives inspectIni.
+// Takes the plug-in's own reader, settings table and conversion, and the tools' line rules;
+// gives inspectIni and inspectText.
 #include "tools/oarlumeSim/ini/inspection.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plugin/platform.h"
+#include "settings/iniReader.h"
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/files/inputs.h"
 #include "tools/oarlumeSim/ini/lines.h"
@@ -187,17 +184,8 @@ void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
     if (digits != reads) warn(" is too large; it wraps to " + reads + " and is used as " + used);
 }
 
-// What the player asked for, as the plug-in would open it: a bare file name means the
-// current folder, as ".\Oarlume.ini" does for the plug-in.
-std::string readerPath(const std::string& path) {
-    if (path.empty() || path.find('/') != std::string::npos ||
-        path.find('\\') != std::string::npos)
-        return path;
-    return "./" + path;
-}
-
 // The warnings of the file's lines and keys: what the reader skips, misses or misreads.
-std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::string& bytes,
+std::vector<IniWarning> fileWarnings(const std::string& fileName, std::string_view bytes,
                                      const std::vector<SettingValue>& values) {
     FileScan scan = scanFile(fileName, readerText(bytes));
     std::vector<IniWarning> warnings = scan.warnings;
@@ -247,35 +235,40 @@ std::string floatText(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-IniInspection inspectIni(const std::string& path) {
+IniInspection inspectText(std::string_view bytes, const std::string& path) {
     IniInspection inspection;
     inspection.path = path;
-    const std::string readPath = readerPath(path);
-    const std::string fileName = printable(path);
-    // Checked before the plug-in's reader opens it: a FIFO or a device would never end.
-    std::string bytes;
-    inspection.readable = readInput(readPath, iniFileLimit, bytes, inspection.problem);
-    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader; a file
-    // it cannot read gives it every value as 0.
-    if (inspection.readable) inspection.settings = readRowingSettings(readPath.c_str());
+    inspection.readable = true;
+    // Exactly the plug-in's reading: its own table, its own reader over these bytes, and the
+    // conversion readRowingSettings stores each row with.
     for (const SettingRow& row : settingRows) {
-        uint32_t raw =
-            inspection.readable ? profileInt(row.section, row.key, 0, readPath.c_str()) : 0;
+        uint32_t raw = iniTextInt(bytes.data(), bytes.size(), row.section, row.key, 0);
+        storeSetting(inspection.settings, row, raw);
         float value = row.flag ? (inspection.settings.*row.flag ? 1.0f : 0.0f)
                                : inspection.settings.*row.number;
         inspection.values.push_back({&row, raw, value});
     }
-    if (!inspection.readable) {
-        inspection.warnings.push_back(
-            {"", "", 0,
-             "cannot read " + quotedText(path) + " (" + inspection.problem +
-                 "): the plug-in reads every value as 0, so every force is 0 and the boat "
-                 "cannot move"});
-        return inspection;
-    }
+    const std::string fileName = printable(path);
     inspection.warnings = fileWarnings(fileName, bytes, inspection.values);
     for (IniWarning& warning : settingsWarnings(fileName, inspection.settings, inspection.warnings))
         inspection.warnings.push_back(std::move(warning));
+    return inspection;
+}
+
+IniInspection inspectIni(const std::string& path) {
+    // Checked before anything reads it: a FIFO or a device would never end.
+    std::string bytes, problem;
+    if (readInput(path, iniFileLimit, bytes, problem)) return inspectText(bytes, path);
+    // A file the plug-in cannot read gives it every value as 0.
+    IniInspection inspection;
+    inspection.path = path;
+    inspection.problem = problem;
+    for (const SettingRow& row : settingRows) inspection.values.push_back({&row, 0, 0.0f});
+    inspection.warnings.push_back(
+        {"", "", 0,
+         "cannot read " + quotedText(path) + " (" + problem +
+             "): the plug-in reads every value as 0, so every force is 0 and the boat "
+             "cannot move"});
     return inspection;
 }
 
