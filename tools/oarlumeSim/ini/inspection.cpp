@@ -23,17 +23,28 @@ namespace oarlumeSim {
 
 namespace {
 
-size_t editDistance(const std::string& a, const std::string& b) {
+// The edit distance between a and b when it is below limit, else limit. Only the cells less
+// than limit off the table's diagonal can lie on such a path, and no row has a smaller minimum
+// than the row before it: a key of junk thousands of characters long costs a few cells.
+size_t editDistanceBelow(const std::string& a, const std::string& b, size_t limit) {
+    if (std::max(a.size(), b.size()) - std::min(a.size(), b.size()) >= limit) return limit;
     std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = std::min(j, limit);
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+        // row[first] is the cell just left of this row's band: limit, or the table's edge.
+        const size_t first = i > limit ? i - limit : 0;
+        const size_t last = std::min(b.size(), i + limit - 1);
+        size_t diagonal = row[first];
+        row[first] = first == 0 ? std::min(i, limit) : limit;
+        size_t least = row[first];
+        for (size_t j = first + 1; j <= last; ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({std::min(above, row[j - 1]) + 1,
+                               diagonal + (a[i - 1] != b[j - 1] ? 1 : 0), limit});
             diagonal = above;
+            least = std::min(least, row[j]);
         }
+        if (least >= limit) return limit;
     }
     return row[b.size()];
 }
@@ -59,9 +70,10 @@ bool knownSection(const std::string& section) {
 std::optional<std::string> closestKey(const std::string& section, const std::string& key) {
     std::optional<std::string> best;
     size_t bestDistance = 4;  // further than this is not a typo but another word
+    const std::string folded = foldedName(key);
     for (const SettingRow& row : settingRows) {
         if (!sameName(row.section, section)) continue;
-        size_t distance = editDistance(foldedName(key), foldedName(row.key));
+        size_t distance = editDistanceBelow(folded, foldedName(row.key), bestDistance);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = row.key;
@@ -223,8 +235,8 @@ std::vector<IniWarning> fileWarnings(const std::string& fileName, std::string_vi
 std::size_t firstReadingOf(std::size_t rowIndex) {
     const SettingRow& row = settingRows[rowIndex];
     for (std::size_t i = 0; i < rowIndex; ++i)
-        if (std::string(settingRows[i].section) == row.section &&
-            std::string(settingRows[i].key) == row.key)
+        if (std::string_view(settingRows[i].section) == row.section &&
+            std::string_view(settingRows[i].key) == row.key)
             return i;
     return rowIndex;
 }

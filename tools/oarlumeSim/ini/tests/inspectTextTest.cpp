@@ -114,4 +114,40 @@ TEST(InspectText, namesTheFileItIsToldOf) {
     EXPECT_EQ(fromText.path, label);
 }
 
+// An unknown key is told with the known key of its section fewest edits away, when fewer than
+// four: a typo, not another word. The edits may sit anywhere in the name.
+TEST(InspectText, unknownKeyGuessesTheKeyATypoMeant) {
+    struct Case {
+        std::string section, key;
+        std::string guess;  // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"GENERAL", "DISABLE_WRECKED_BOAT_SINKNG", "DISABLE_WRECKED_BOAT_SINKING"},
+        {"GENERAL", "XYZDISABLE_WRECKED_BOAT_SINKING", "DISABLE_WRECKED_BOAT_SINKING"},
+        {"GENERAL", "WXYZDISABLE_WRECKED_BOAT_SINKING", ""},
+        {"GENERAL", "DISABLE_WRECKED_BOAT_SINK", "DISABLE_WRECKED_BOAT_SINKING"},
+        {"GENERAL", "DISABLE_WRECKED_BOAT_SIN", ""},
+        {"GENERAL", "disable_wrecked_boat_sinkingX", "DISABLE_WRECKED_BOAT_SINKING"},
+        {"GENERAL", "DISABLE_WRECKED_BOAT_SINKING_AND_MORE", ""},
+        {"MEDIUM", "TURNING_FORCE_LEFT_RIGH", "TURNING_FORCE_LEFT_RIGHT"},
+        {"MEDIUM", "TURNING_FORCE_LEFT_RIGHT_MIDDL", "TURNING_FORCE_LEFT_RIGHT_MIDDLE"},
+        {"MEDIUM", "TURNING_FORCE_LEFT", ""},
+        {"MEDIUM", "STAMINA_DRAINAGE", "STAMINA_DRAIN"},
+        {"MEDIUM", "DISABLE_WRECKED_BOAT_SINKING", ""},
+        {"MEDIUM", std::string(5000, 'x'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.substr(0, 40));
+        const std::string text = "[" + c.section + "]\n" + c.key + "=1\n";
+        const IniInspection inspection = oarlumeSim::inspectText(text, "x.ini");
+        ASSERT_FALSE(inspection.warnings.empty());
+        const std::string& warning = inspection.warnings.front().text;
+        ASSERT_NE(warning.find("unknown key"), std::string::npos) << warning;
+        const std::size_t at = warning.find("(did you mean ");
+        EXPECT_EQ(at == std::string::npos ? "" : warning.substr(at + 14, warning.size() - at - 16),
+                  c.guess)
+            << warning;
+    }
+}
+
 }  // namespace
