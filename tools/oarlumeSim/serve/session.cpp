@@ -3,8 +3,7 @@
 // gives JSON answers or an ApiError.
 #include "tools/oarlumeSim/serve/session.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "tools/oarlumeSim/report/drawings.h"
@@ -86,14 +85,6 @@ std::vector<IniChange> changesOf(const json& request) {
     return changes;
 }
 
-// The warnings name the file being edited, not the scratch copy the plug-in's reader read.
-void relabel(IniInspection& inspection, const std::string& scratch, const std::string& label) {
-    const std::string from = printable(scratch), to = printable(label);
-    for (IniWarning& warning : inspection.warnings)
-        if (warning.text.rfind(from, 0) == 0) warning.text.replace(0, from.size(), to);
-    inspection.path = label;
-}
-
 json sectionsOf(const IniInspection& inspection) {
     json sections = json::array();
     for (const GuideSection& guide : settingsGuide(embeddedFile("Oarlume.ini"))) {
@@ -120,11 +111,6 @@ json sectionsOf(const IniInspection& inspection) {
 
 }  // namespace
 
-TuningSession::~TuningSession() {
-    std::error_code ignored;
-    if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
-}
-
 bool TuningSession::startsFromShipped() const { return !loaded()->exists; }
 
 std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const {
@@ -132,23 +118,11 @@ std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const {
     return loaded_;
 }
 
-IniInspection TuningSession::inspectText(const std::string& text) {
-    const fs::path path = scratch_ / "settings.ini";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw ApiError(500, "cannot write the scratch copy " + path.string());
-    }
-    IniInspection inspection = inspectIni(path.string());
-    relabel(inspection, path.string(), iniPath_);
-    return inspection;
-}
-
 RiddenFile TuningSession::rideText(const std::string& text, const std::string& label,
                                    const Scenario& scenario) {
     RiddenFile file;
     file.label = label;
-    file.ini = inspectText(text);
+    file.ini = inspectText(text, iniPath_);
     file.ride = runRide(scenario, file.ini.settings, {});
     return file;
 }
@@ -189,8 +163,7 @@ std::shared_ptr<const TuningSession::LoadedFile> TuningSession::readFile(std::st
     } else {
         file->exists = true;
     }
-    std::lock_guard<std::mutex> lock(rideMutex_);
-    file->inspection = inspectText(file->bytes);
+    file->inspection = inspectText(file->bytes, iniPath_);
     return file;
 }
 
@@ -345,14 +318,6 @@ bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
     scenarios_.insert(scenarios_.begin(), std::move(first));
     problem = sameFileProblem(inputs, {{iniPath_, "the ini file"}, {iniPath_ + ".bak", "the backup"}});
     if (!problem.empty()) return false;
-    std::string base = (fs::temp_directory_path() / "oarlume-serve-XXXXXX").string();
-    std::vector<char> pattern(base.begin(), base.end());
-    pattern.push_back('\0');
-    if (mkdtemp(pattern.data()) == nullptr) {
-        problem = "cannot make a scratch folder in " + fs::temp_directory_path().string();
-        return false;
-    }
-    scratch_ = pattern.data();
     loaded_ = readFile(problem);
     if (loaded_ == nullptr) return false;
     const fs::path folder = fs::path(iniPath_).parent_path();

@@ -4,7 +4,6 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,7 +38,6 @@ public:
     TuningSession() = default;
     TuningSession(const TuningSession&) = delete;
     TuningSession& operator=(const TuningSession&) = delete;
-    ~TuningSession();
 
     // Reads the file (a missing one: the shipped settings as a starting point) and the
     // scenario file, if one is named; false with a message when either cannot serve.
@@ -69,12 +67,10 @@ private:
     const Scenario& scenarioNamed(const nlohmann::json& request) const;
     RiddenFile rideText(const std::string& text, const std::string& label, const Scenario& scenario);
     std::shared_ptr<const RiddenFile> loadedRide(const LoadedFile& file, const Scenario& scenario);
-    IniInspection inspectText(const std::string& text);
     nlohmann::json settingsOf(const LoadedFile& file) const;
     void writeFile(const std::string& previous, bool existed, const std::string& text);
 
     std::string iniPath_;
-    std::filesystem::path scratch_;  // the private folder where posted text is written to ride
     std::vector<Scenario> scenarios_;
     std::string firstScenario_;
     mutable std::mutex fileMutex_;  // guards loaded_, and makes Save one at a time
