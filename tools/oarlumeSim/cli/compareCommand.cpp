@@ -7,6 +7,8 @@
 #include "tools/oarlumeSim/report/jsonDocument.h"
 #include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/reference.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -60,7 +62,8 @@ void printLine(std::string line, std::ostream& out) {
 }
 
 void printManeuvers(const std::vector<RiddenFile>& files, std::ostream& out) {
-    out << "Per maneuver, in the order first seen (from B on: the difference from A, and in %)\n\n";
+    out << "Per maneuver, " << maneuverOrderNote
+        << " (from B on: the difference from A, and in %)\n\n";
     for (Maneuver maneuver : maneuversRidden(files)) {
         std::string line = format("  %-20s", harness::maneuverRow(maneuver).name);
         for (std::size_t i = 0; i < files.size(); ++i)
@@ -76,9 +79,9 @@ void printManeuvers(const std::vector<RiddenFile>& files, std::ostream& out) {
         }
         out << "\n";
     }
-    out << "(differences are the file's value minus A's, in % of A's size; speeds along the bow,\n"
-           " - backwards; turn + to the right; stamina spent per minute and pushes per second of\n"
-           " the maneuver's own time; '-': not ridden)\n";
+    out << wrapped("(differences are the file's value minus A's, in % of A's size; " +
+                       std::string(maneuverSignsNote) + "; '-': not ridden)",
+                   noteWidth, "", " ");
 }
 
 void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, std::ostream& out) {
@@ -88,8 +91,7 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
     for (std::size_t i = 0; i < files.size(); ++i)
         out << letter(i) << " = " << printable(files[i].label) << (i == 0 ? " (the reference)" : "")
             << "\n";
-    out << "The world's physics is a stand-in for the game's: compare settings with one another "
-           "by these numbers, not with speeds in the game.\n\n";
+    out << physicsNote << "\n\n";
     printKeys(files, out);
     printManeuvers(files, out);
 }

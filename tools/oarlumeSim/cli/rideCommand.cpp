@@ -7,6 +7,7 @@
 #include "tools/oarlumeSim/report/jsonDocument.h"
 #include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/ini/settingUses.h"
+#include "tools/oarlumeSim/text/notes.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -22,8 +23,7 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
                 ? "none (the scenario rides without a settings file: every force is 0)"
                 : printable(file.label))
         << "\n";
-    out << "The world's physics is a stand-in for the game's: compare settings with one another "
-           "by these numbers, not with speeds in the game.\n\n";
+    out << physicsNote << "\n\n";
     printSecondTable(file.ride, out);
     out << "\nSummary\n";
     printSummary(file.ride, out);

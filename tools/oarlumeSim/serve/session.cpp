@@ -14,6 +14,7 @@
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/ini/guide.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/text/notes.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -231,6 +232,7 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
             {"scenarios", scenarios},
             {"sections", sectionsOf(file.inspection)},
             {"measures", measures},
+            {"notes", {{"physics", physicsNote}}},
             {"settings", settingsJson(asLoaded)}};
 }
 
