@@ -1,8 +1,11 @@
 // oarlume-sim compare: two or more settings files through one scenario, side by side: the keys
-// that differ, then per maneuver every measure with its difference from the first file.
+// that differ, then per maneuver every measure with its difference from the first file; and the
+// command's declaration: its files, options, help and exit statuses.
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
+#include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/report/jsonDocument.h"
 #include "tools/oarlumeSim/cli/rideAndReport.h"
@@ -116,38 +119,53 @@ int compareCommand(const CompareRequest& request, std::ostream& out, std::ostrea
     return rideAndReport(parts, request, request.inis, "", "", out, err);
 }
 
-std::string compareHelpText() {
-    std::string text =
-        "usage: oarlume-sim compare A.ini B.ini [C.ini ...] [--scenario NAME|FILE] [--seconds N]\n"
-        "                           [--json] [--strict] [--svg FILE] [--plot FILE] [--html FILE]\n"
-        "\n"
-        "Rides every settings file through the same scenario and prints them side by side: first\n"
-        "the keys whose values differ, as the plug-in reads them, with the maneuvers each feeds;\n"
-        "then per maneuver, in the order first seen, one column per file with its time, mean,\n"
-        "entry and exit speed, turn rate and turn, top speed, distance, stamina per minute and\n"
-        "pushes per second. From the second column on, each figure also shows its difference\n"
-        "from the first file, absolute and in %. The ride is deterministic: every difference is\n"
-        "the settings'. Compare rates and means rather than totals: a maneuver that ends sooner\n"
-        "(a stronger brake) turns less in all, and the maneuvers before it set its entry speed.\n"
-        "The built-in *-from-* scenarios start each maneuver from a fixed speed for that reason.\n"
-        "Each file's settings warnings go to stderr first.\n"
-        "\n"
-        "Options (each at most once):\n"
-        "  --scenario NAME|FILE  a built-in scenario (default tour) or a scenario file\n"
-        "  --seconds N       ride N seconds of game time (above 0, at most 3600)\n"
-        "  --json            print the comparison as JSON instead of the text\n"
-        "  --strict          exit 1 when any file's settings have warnings\n"
-        "  --svg FILE        write every file's track in one drawing, one colour per file\n"
-        "  --plot FILE       write every file's speed, heading and stamina over time, overlaid\n"
-        "  --html FILE       write one self-contained page: tables, tracks and plot\n"
-        "\n";
-    text += scenarioHelpText();
-    text +=
-        "\n"
-        "Exit status: 0 done, 1 an output file could not be written (or, with --strict, a file\n"
-        "has warnings), 2 a bad option, fewer than two files, an unknown scenario, or a file\n"
-        "that cannot be read or parsed.\n";
-    return text;
+const Command& compareDeclaration() {
+    static const Command command = {
+        .name = "compare",
+        .summary = "ride two or more settings files through one scenario, side by side",
+        .description = {paragraph(
+            "Rides every settings file through the same scenario and prints them side by side: "
+            "first the keys whose values differ, as the plug-in reads them, with the maneuvers "
+            "each feeds; then per maneuver, " +
+            std::string(maneuverOrderNote) + ", one column per file with " + measuresInWords +
+            ". From the second column on, each figure also shows its difference from the first "
+            "file, absolute and in %. The ride is deterministic: every difference is the "
+            "settings'. Compare rates and means rather than totals: a maneuver that ends sooner "
+            "(a stronger brake) turns less in all, and the maneuvers before it set its entry "
+            "speed. The built-in *-from-* scenarios start each maneuver from a fixed speed for "
+            "that reason. Each file's settings warnings go to stderr first.")},
+        .scenarioFormat = true,
+        .exits = {
+            {std::to_string(exitOk), "done"},
+            {std::to_string(exitWarnings),
+             "an output file could not be written (or, with " + options().strict.name +
+                 ", a file has warnings)"},
+            {std::to_string(exitUsage),
+             "a bad option, fewer than two files, an unknown scenario, or a file that cannot be "
+             "read or parsed"},
+        },
+        .commandLine = [] {
+            auto request = std::make_shared<CompareRequest>();
+            CommandLine line;
+            line.operand = Operand{"A.ini B.ini [C.ini ...]", &request->inis};
+            line.options = rideAndCompareUses(
+                *request, {"print the comparison as JSON instead of the text",
+                           "exit 1 when any file's settings have warnings",
+                           "write every file's track in one drawing, one colour per file",
+                           "write every file's speed, heading and stamina over time, overlaid",
+                           "write one self-contained page: tables, tracks and plot"});
+            line.settle = [request](const Given&) {
+                return request->inis.size() < 2
+                           ? std::string("compare needs two settings files or more")
+                           : std::string();
+            };
+            line.run = [request](std::ostream& out, std::ostream& err) {
+                return compareCommand(*request, out, err);
+            };
+            return line;
+        },
+    };
+    return command;
 }
 
 }  // namespace oarlumeSim

@@ -251,8 +251,6 @@ std::vector<Block> scenarioReference() {
     };
 }
 
-std::string scenarioHelpText() { return helpText(scenarioReference()); }
-
 double scenarioLength(const Scenario& scenario) {
     if (scenario.seconds > 0.0) return scenario.seconds;
     double last = 0.0;

@@ -64,7 +64,6 @@ const std::vector<EventVerb>& eventVerbs();
 // The built-in scenarios, the file format, its limits and the names it knows, for --help and
 // README.md.
 std::vector<Block> scenarioReference();
-std::string scenarioHelpText();
 
 // Parses text in the scenario format. On failure returns false with error set to
 // "SOURCE:LINE: what is wrong".
