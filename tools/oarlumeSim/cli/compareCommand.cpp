@@ -3,6 +3,7 @@
 // command's declaration: its files, options, help and exit statuses.
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "tools/oarlumeSim/cli/commandLine.h"
@@ -26,8 +27,7 @@ std::string letter(std::size_t index) {
                       : "F" + std::to_string(index + 1);
 }
 
-void printKeys(const std::vector<RiddenFile>& files, std::ostream& out) {
-    std::vector<KeyDifference> keys = differingKeys(files);
+void printKeys(const std::vector<KeyDifference>& keys, std::ostream& out) {
     if (keys.empty()) {
         out << "No key differs: the files give the plug-in the same settings.\n\n";
         return;
@@ -46,16 +46,15 @@ void printKeys(const std::vector<RiddenFile>& files, std::ostream& out) {
     out << "\n";
 }
 
-// One cell: the value, and from the second file on its difference from the first.
-std::string cell(const MeasureColumn& column, const ManeuverMeasures* m,
-                 const ManeuverMeasures* reference, bool first) {
-    if (m == nullptr) return format("%10s%22s", "-", "");
-    const double value = roundedTo(m->*column.field, column.decimals);
-    std::string text = format(column.signedValue ? "%+10.*f" : "%10.*f", column.decimals, value);
-    if (first || reference == nullptr) return text + format("%22s", "");
-    // The difference of the values as printed, so the table adds up as read.
-    Difference d = differenceOf(value, roundedTo(reference->*column.field, column.decimals));
-    return text + format("  %-20s", differenceText(d, column.decimals, " (n/a)").c_str());
+// One cell: the file's value, and from the second file on its difference from the first.
+std::string cell(const MeasureColumn& column, const ComparedFigure& figure, std::size_t file) {
+    const std::optional<double>& value = figure.values[file];
+    if (!value) return format("%10s%22s", "-", "");
+    std::string text = format(column.signedValue ? "%+10.*f" : "%10.*f", column.decimals,
+                              roundedTo(*value, column.decimals));
+    const std::optional<Difference>& d = figure.differences[file];
+    if (!d) return text + format("%22s", "");
+    return text + format("  %-20s", differenceText(*d, column.decimals, " (n/a)").c_str());
 }
 
 // A table line without the padding its last column leaves.
@@ -64,20 +63,20 @@ void printLine(std::string line, std::ostream& out) {
     out << line << "\n";
 }
 
-void printManeuvers(const std::vector<RiddenFile>& files, std::ostream& out) {
+void printManeuvers(const std::vector<ComparedManeuver>& maneuvers, std::size_t files,
+                    std::ostream& out) {
     out << "Per maneuver, " << maneuverOrderNote
         << " (from B on: the difference from A, and in %)\n\n";
-    for (Maneuver maneuver : maneuversRidden(files)) {
-        std::string line = format("  %-20s", harness::maneuverRow(maneuver).name);
-        for (std::size_t i = 0; i < files.size(); ++i)
+    for (const ComparedManeuver& maneuver : maneuvers) {
+        std::string line = format("  %-20s", harness::maneuverRow(maneuver.maneuver).name);
+        for (std::size_t i = 0; i < files; ++i)
             line += format("%10s%22s", letter(i).c_str(), "");
         printLine(line, out);
-        const ManeuverMeasures* reference = files.front().ride.measuresOf(maneuver);
-        for (const MeasureColumn& column : measureColumns) {
+        for (std::size_t c = 0; c < std::size(measureColumns); ++c) {
+            const MeasureColumn& column = measureColumns[c];
             std::string label = std::string(column.label) + " " + column.unit;
             line = format("  %-20s", label.c_str());
-            for (std::size_t i = 0; i < files.size(); ++i)
-                line += cell(column, files[i].ride.measuresOf(maneuver), reference, i == 0);
+            for (std::size_t i = 0; i < files; ++i) line += cell(column, maneuver.measures[c], i);
             printLine(line, out);
         }
         out << "\n";
@@ -95,8 +94,9 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
         out << letter(i) << " = " << printable(files[i].label) << (i == 0 ? " (the reference)" : "")
             << "\n";
     out << physicsNote << "\n\n";
-    printKeys(files, out);
-    printManeuvers(files, out);
+    const Comparison comparison = compareFiles(files);
+    printKeys(comparison.keys, out);
+    printManeuvers(comparison.maneuvers, files.size(), out);
 }
 
 // A scenario without a settings file gives every file the same ride.

@@ -9,8 +9,8 @@
 namespace oarlumeSim {
 
 int serveCommand(const ServeRequest& request, std::ostream& out, std::ostream& err) {
-    return serveTuningPage({request.ini, request.scenario}, request.port, out, err) ? exitOk
-                                                                                    : exitUsage;
+    return serveTuningPage(request.ini, request.scenario, request.port, out, err) ? exitOk
+                                                                                 : exitUsage;
 }
 
 const Command& serveDeclaration() {

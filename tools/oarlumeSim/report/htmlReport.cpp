@@ -274,17 +274,10 @@ void writeSummaryComparison(const json& document, const std::vector<std::string>
     out << "</tr>\n";
     for (const MeasureColumn& column : summaryColumns()) {
         out << "<tr><th>" << heading(column) << "</th>";
-        const json& reference = field(field(at(runs, 0), "summary"), column.key);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const json& value = field(field(at(runs, i), "summary"), column.key);
-            bool differs = i > 0 && value.is_number() && reference.is_number();
-            out << comparedCell(value,
-                                differs ? differenceText(differenceOf(value.get<double>(),
-                                                                      reference.get<double>()),
-                                                         column.decimals, "")
-                                        : "",
-                                column);
-        }
+        const json& differences = field(field(document, "summary_differences"), column.key);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            out << comparedCell(field(field(at(runs, i), "summary"), column.key),
+                                documentedDifference(at(differences, i), column), column);
         out << "</tr>\n";
     }
     out << "</table>\n";

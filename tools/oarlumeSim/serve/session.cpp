@@ -217,10 +217,14 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
     json scenarios = json::array();
     for (const Scenario& scenario : scenarios_)
         scenarios.push_back({{"name", scenario.name}, {"description", scenario.description}});
-    json measures = json::array();
-    for (const MeasureColumn& column : measureColumns)
-        measures.push_back({{"key", column.key}, {"label", column.label}, {"unit", column.unit},
-                            {"decimals", column.decimals}, {"signed", column.signedValue}});
+    // The page's tables walk these: a new measure or total needs no change to the page.
+    auto column = [](const MeasureColumn& c) -> json {
+        return {{"key", c.key}, {"label", c.label}, {"unit", c.unit}, {"decimals", c.decimals},
+                {"signed", c.signedValue}};
+    };
+    json measures = json::array(), totals = json::array();
+    for (const MeasureColumn& measure : measureColumns) measures.push_back(column(measure));
+    for (const TotalColumn& total : totalColumns) totals.push_back(column(total.shown));
     RiddenFile asLoaded{iniPath_, file.inspection, {}};
     return {{"file", iniPath_},
             {"exists", file.exists},
@@ -232,6 +236,7 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
             {"scenarios", scenarios},
             {"sections", sectionsOf(file.inspection)},
             {"measures", measures},
+            {"totals", totals},
             {"notes", {{"physics", physicsNote}}},
             {"settings", settingsJson(asLoaded)}};
 }

@@ -53,7 +53,9 @@ private:
 
 }  // namespace
 
-bool serveTuningPage(const ServeSetup& setup, int port, std::ostream& out, std::ostream& err) {
+bool serveTuningPage(const std::string& ini, const std::string& scenario, int port,
+                     std::ostream& out, std::ostream& err) {
+    const ServeSetup setup{ini, scenario};
     StopSignals signals;  // before any thread starts, so that all of them inherit the mask
     TuningSession session;
     std::string problem;

@@ -4,7 +4,8 @@
 
 namespace oarlumeSim {
 
-bool serveTuningPage(const ServeSetup&, int, std::ostream&, std::ostream& err) {
+bool serveTuningPage(const std::string&, const std::string&, int, std::ostream&,
+                     std::ostream& err) {
     err << "oarlume-sim serve: serve is not built into this program; run the Linux build's\n";
     return false;
 }
