@@ -52,6 +52,9 @@ ComparedFigure comparedFigure(std::vector<std::optional<double>> values, int dec
             continue;
         }
         Difference d = differenceOf(*values[i], *values[0]);
+        // A reference the document keeps as 0 (rounding noise, 1e-14 deg of a closing turn)
+        // has no size to take a percentage of.
+        if (roundedTo(*values[0], decimals) == 0.0) d.percent.reset();
         d.absolute = roundedTo(d.absolute, decimals);
         if (d.percent) d.percent = roundedTo(*d.percent, percentDecimals);
         figure.differences.emplace_back(d);

@@ -82,7 +82,8 @@ TEST(Comparison, keysThatDifferAsThePluginReadsThem) {
 
 // The difference is the file's value minus the reference's, in % of the reference's size,
 // taken from the unrounded figures: never from the values as printed, and with a percentage
-// wherever the reference is not exactly 0. The text prints it; a zero is never "-0.0".
+// wherever the reference is not 0 as the document keeps it (4 decimals). The text prints it;
+// a zero is never "-0.0".
 TEST(Comparison, differencesFromTheUnroundedFigures) {
     struct Case {
         double reference, value;
@@ -101,6 +102,8 @@ TEST(Comparison, differencesFromTheUnroundedFigures) {
         // Printed as 0.00, yet not 0.
         {0.004, 0.0, -0.004, -100.0, 2, "+0.00 (-100.0%)"},
         {0.1, 0.09996, 0.0, -0.04, 2, "+0.00 (+0.0%)"},
+        // Rounding noise is no size: no percentage of it.
+        {1e-14, 0.6, 0.6, std::nullopt, 1, "+0.6 (n/a)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " against " << c.reference);
