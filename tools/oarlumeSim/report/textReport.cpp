@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/reference.h"
 
 namespace oarlumeSim {
 
@@ -29,8 +31,9 @@ void printMeasures(const RideResult& ride, std::ostream& out) {
                           roundedTo(m.*column.field, column.decimals));
         out << "\n";
     }
-    out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"
-           "   stamina spent per minute and pushes per second of the maneuver's own time)\n";
+    out << wrapped("(" + std::string(maneuverOrderNote) + "; " + std::string(maneuverSignsNote) +
+                       ")",
+                   noteWidth, "  ", "   ");
 }
 
 }  // namespace

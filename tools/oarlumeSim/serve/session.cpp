@@ -13,6 +13,7 @@
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/ini/guide.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/text/notes.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -209,6 +210,7 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
             {"sections", sectionsOf(file.inspection)},
             {"measures", measures},
             {"totals", totals},
+            {"notes", {{"physics", physicsNote}}},
             {"settings", settingsJson(asLoaded)}};
 }
 

@@ -29,8 +29,8 @@ struct ApiError : std::runtime_error {
 constexpr int rideQueueBound = 8;
 
 struct ServeSetup {
-    std::string ini = "Oarlume.ini";  // the file to edit, as given
-    std::string scenario = "tour";    // the one picked at first: a built-in name or a file
+    std::string ini;       // the file to edit, as given
+    std::string scenario;  // the one picked at first: a built-in name or a file
 };
 
 class TuningSession {

@@ -422,6 +422,7 @@ function pickScenario(settings) {
 async function start() {
   try {
     const settings = await (await api('/api/settings')).json();
+    $('physics-note').textContent = settings.notes.physics;
     buildForm(settings);
     pickScenario(settings);
     takeLoaded(settings);
