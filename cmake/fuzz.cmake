@@ -11,7 +11,7 @@ set(OARLUME_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover
 
 # A target and its sources, one line each.
 set(fuzzTargets
-    "ini-fuzz fuzz/iniFuzzTarget.cpp fuzz/iniModel.cpp settings/iniReader.cpp"
+    "ini-fuzz fuzz/iniFuzzTarget.cpp fuzz/iniModel.cpp platform/iniReader.cpp"
     "scenario-fuzz fuzz/scenarioFuzzTarget.cpp tools/oarlumeSim/ride/scenario.cpp
         tools/oarlumeSim/ride/builtinScenarios.cpp
         tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/text/userText.cpp"
@@ -31,7 +31,7 @@ endforeach()
 # The checker asks the plug-in's reader for all 25 values of every input. ini-fuzz fuzzes that
 # reader; here it keeps the sanitizers but not the fuzzer's tracing of its comparisons, which
 # took most of each run and would steer the checker's fuzzing into the reader's states.
-add_library(ini-reader-untraced OBJECT ${CMAKE_SOURCE_DIR}/settings/iniReader.cpp)
+add_library(ini-reader-untraced OBJECT ${CMAKE_SOURCE_DIR}/platform/iniReader.cpp)
 target_include_directories(ini-reader-untraced PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(ini-reader-untraced PRIVATE -fsanitize=address,undefined
     -fno-sanitize-recover=all -fno-omit-frame-pointer)

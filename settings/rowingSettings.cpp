@@ -3,7 +3,7 @@
 // rowingSettings.
 #include "settings/rowingSettings.h"
 
-#include "plugin/platform.h"
+#include "platform/platform.h"
 
 const char settingsPath[] = ".\\Oarlume.ini";
 

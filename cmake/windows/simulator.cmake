@@ -30,9 +30,9 @@ foreach(library CLI11::CLI11 nlohmann_json::nlohmann_json)
     add_library(${library} INTERFACE IMPORTED)
     target_include_directories(${library} SYSTEM INTERFACE ${OARLUME_HOST_HEADERS})
 endforeach()
-# The ini checker reads text in memory with the plug-in's own reader of settings/iniReader.cpp,
+# The ini checker reads text in memory with the plug-in's own reader of platform/iniReader.cpp,
 # which the Windows core leaves to the system's profile reader.
-add_library(oarlume_ini_text_reader STATIC ${CMAKE_SOURCE_DIR}/settings/iniReader.cpp)
+add_library(oarlume_ini_text_reader STATIC ${CMAKE_SOURCE_DIR}/platform/iniReader.cpp)
 target_include_directories(oarlume_ini_text_reader PUBLIC ${CMAKE_SOURCE_DIR})
 set(OARLUME_SIM_INI_LIBS oarlume_ini_text_reader)
 # Serve's HTTP server is a Linux library: this folder says so instead.

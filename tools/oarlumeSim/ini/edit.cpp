@@ -1,8 +1,8 @@
-// Finds a key as the plug-in's reader finds it (settings/iniReader.cpp states its rules) and
+// Finds a key as the plug-in's reader finds it (platform/iniReader.cpp states its rules) and
 // replaces its value in place. Takes ini text and changes; gives the patched text.
 #include "tools/oarlumeSim/ini/edit.h"
 
-#include "settings/iniCharacters.h"
+#include "platform/iniCharacters.h"
 #include "tools/oarlumeSim/ini/lines.h"
 
 namespace oarlumeSim {

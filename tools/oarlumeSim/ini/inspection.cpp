@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/iniReader.h"
+#include "platform/iniReader.h"
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/files/inputs.h"
 #include "tools/oarlumeSim/ini/lines.h"

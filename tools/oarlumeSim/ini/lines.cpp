@@ -1,8 +1,8 @@
-// Splits and classifies an ini text's lines by the reader's rules (settings/iniReader.cpp
+// Splits and classifies an ini text's lines by the reader's rules (platform/iniReader.cpp
 // states them). Takes text; gives lines, names and the name comparison.
 #include "tools/oarlumeSim/ini/lines.h"
 
-#include "settings/iniCharacters.h"
+#include "platform/iniCharacters.h"
 
 namespace oarlumeSim {
 

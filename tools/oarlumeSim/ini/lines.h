@@ -1,6 +1,6 @@
 // The lines of an ini text as the plug-in's reader splits and names them, for the tools that
 // inspect and edit settings files. Takes text; gives each line's kind, name and value, and the
-// one comparison of names. The character rules are the reader's own (settings/iniCharacters.h).
+// one comparison of names. The character rules are the reader's own (platform/iniCharacters.h).
 #pragma once
 #include <cstddef>
 #include <string>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/platform.h"
+#include "platform/platform.h"
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/ini/inspection.h"
 #include "tools/oarlumeSim/text/userText.h"

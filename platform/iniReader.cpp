@@ -1,12 +1,12 @@
 // The ini reader behind profileInt where the Windows profile reader is missing.
 // Takes a file path or a text buffer, a section, a key and a fallback; gives the key's integer.
-#include "settings/iniReader.h"
+#include "platform/iniReader.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "settings/iniCharacters.h"
+#include "platform/iniCharacters.h"
 
 // The Windows reader loads the whole file into a tree of names; this one streams the file once
 // through a small state machine and keeps only what the one wanted key needs, so that a line of
