@@ -53,15 +53,18 @@ TEST(IniEdit, readerFindsEachNewValueAndNothingElseMoves) {
     ASSERT_GT(files.size(), 15u);
     for (const fs::path& file : files) {
         const std::string before = fileText(file);
+        // Read once per file: a fixture of 400 KB read 25 times per row is most of the test.
+        std::vector<uint32_t> beforeValues;
+        for (const SettingRow& other : settingRows) beforeValues.push_back(readerValue(before, other));
         for (const SettingRow& row : settingRows) {
             SCOPED_TRACE(file.filename().string() + " [" + row.section + "] " + row.key);
             auto patch = patchIni(before, {{row.section, row.key, 4321}});
             ASSERT_TRUE(patch.ok) << patch.problem;
-            for (const SettingRow& other : settingRows) {
+            for (std::size_t i = 0; i < std::size(settingRows); ++i) {
+                const SettingRow& other = settingRows[i];
                 bool same = std::string(other.section) == row.section &&
                             std::string(other.key) == row.key;
-                EXPECT_EQ(readerValue(patch.text, other),
-                          same ? 4321u : readerValue(before, other))
+                EXPECT_EQ(readerValue(patch.text, other), same ? 4321u : beforeValues[i])
                     << "[" << other.section << "] " << other.key;
             }
             if (readerValue(before, row) == fallback) continue;  // appended, not replaced
