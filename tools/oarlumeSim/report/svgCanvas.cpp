@@ -14,9 +14,11 @@ namespace oarlumeSim {
 
 namespace {
 
-// Runs after the eighth take the palette again, dashed.
-constexpr const char* runPalette[] = {"#222222", "#e41a1c", "#377eb8", "#4daf4a",
-                                      "#984ea3", "#ff7f00", "#a65628", "#f781bf"};
+// Okabe and Ito's eight colours, made to stay apart for readers with any of the common
+// colour-vision deficiencies (coloursTest checks it); the reference nearly black. Runs after the
+// eighth take the palette again, dashed.
+constexpr const char* runPalette[] = {"#222222", "#d55e00", "#0072b2", "#009e73",
+                                      "#cc79a7", "#e69f00", "#56b4e9", "#f0e442"};
 constexpr std::size_t paletteSize = std::size(runPalette);
 
 }  // namespace
