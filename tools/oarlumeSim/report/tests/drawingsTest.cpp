@@ -449,12 +449,11 @@ TEST(AlignedSvg, EveryStretchFromItsStartPerManeuver) {
     // Forward's stretches, then steer left's: heading and speed per stretch.
     ASSERT_EQ(lines.size(), 3u * 2 + 2u * 2);
     const std::vector<Point>& steerHeading = lines[6];
-    for (const std::vector<Point>& other : {lines[8]}) {
-        ASSERT_EQ(other.size(), steerHeading.size());
-        for (std::size_t i = 0; i < other.size(); ++i) {
-            EXPECT_NEAR(other[i].x, steerHeading[i].x, 0.11);
-            EXPECT_NEAR(other[i].y, steerHeading[i].y, 0.11);
-        }
+    const std::vector<Point>& acrossNorth = lines[8];
+    ASSERT_EQ(acrossNorth.size(), steerHeading.size());
+    for (std::size_t i = 0; i < acrossNorth.size(); ++i) {
+        EXPECT_NEAR(acrossNorth[i].x, steerHeading[i].x, 0.11);
+        EXPECT_NEAR(acrossNorth[i].y, steerHeading[i].y, 0.11);
     }
     EXPECT_GT(steerHeading.back().y, steerHeading.front().y) << "a left turn goes down";
 }
