@@ -109,7 +109,7 @@ enum class Maneuver : uint8_t {
     Closing,
 };
 
-// The maneuvers drawn in one colour today: a family's colour is its lead maneuver's.
+// Maneuvers of one kind: a family is drawn in one hue, its lead maneuver's.
 enum class Family : uint8_t { Forward, Fast, Cruise, BackwardTurn, Brake, Scull, None };
 
 struct ManeuverRow {
@@ -119,27 +119,30 @@ struct ManeuverRow {
     const char* colour;  // every maneuver its own, so steering strokes can be told apart
 };
 
-// In the order of Maneuver.
+// In the order of Maneuver. A family is a hue (Okabe and Ito's, and a brick red for the brake)
+// and a side is a lightness, left lighter and right darker than the lead, so that a family's
+// maneuvers and the families' leads stay apart for readers with protanopia, deuteranopia or
+// tritanopia too (tools/oarlumeSim/report/tests/coloursTest.cpp checks it).
 inline constexpr ManeuverRow maneuverRows[] = {
     {Maneuver::Ashore, "ashore", Family::None, "#d8c8a8"},
-    {Maneuver::Still, "still", Family::None, "#9a9a9a"},
-    {Maneuver::Coasting, "coasting", Family::None, "#17becf"},
-    {Maneuver::Forward, "forward", Family::Forward, "#1f77b4"},
-    {Maneuver::SteerLeft, "steer left", Family::Forward, "#6baed6"},
-    {Maneuver::SteerRight, "steer right", Family::Forward, "#08519c"},
-    {Maneuver::Fast, "fast", Family::Fast, "#d62728"},
-    {Maneuver::FastLeft, "fast left", Family::Fast, "#ff9896"},
-    {Maneuver::FastRight, "fast right", Family::Fast, "#a50f15"},
-    {Maneuver::Cruise, "cruise", Family::Cruise, "#ff7f0e"},
-    {Maneuver::CruiseLeft, "cruise left", Family::Cruise, "#ffbb78"},
-    {Maneuver::CruiseRight, "cruise right", Family::Cruise, "#b35806"},
-    {Maneuver::BackLeft, "back left", Family::BackwardTurn, "#9467bd"},
-    {Maneuver::BackRight, "back right", Family::BackwardTurn, "#54278f"},
-    {Maneuver::BrakeLeft, "brake left", Family::Brake, "#8c564b"},
-    {Maneuver::BrakeRight, "brake right", Family::Brake, "#c49c94"},
-    {Maneuver::ScullLeft, "scull left", Family::Scull, "#2ca02c"},
-    {Maneuver::ScullRight, "scull right", Family::Scull, "#98df8a"},
-    {Maneuver::Closing, "closing", Family::None, "#4d4d4d"},
+    {Maneuver::Still, "still", Family::None, "#6e6e6e"},
+    {Maneuver::Coasting, "coasting", Family::None, "#b1b3b2"},
+    {Maneuver::Forward, "forward", Family::Forward, "#0071b2"},
+    {Maneuver::SteerLeft, "steer left", Family::Forward, "#56b4e9"},
+    {Maneuver::SteerRight, "steer right", Family::Forward, "#004173"},
+    {Maneuver::Fast, "fast", Family::Fast, "#ca6617"},
+    {Maneuver::FastLeft, "fast left", Family::Fast, "#f2ae89"},
+    {Maneuver::FastRight, "fast right", Family::Fast, "#862b04"},
+    {Maneuver::Cruise, "cruise", Family::Cruise, "#eb9500"},
+    {Maneuver::CruiseLeft, "cruise left", Family::Cruise, "#f0cd7e"},
+    {Maneuver::CruiseRight, "cruise right", Family::Cruise, "#8d4d00"},
+    {Maneuver::BackLeft, "back left", Family::BackwardTurn, "#bf7eaa"},
+    {Maneuver::BackRight, "back right", Family::BackwardTurn, "#792f5c"},
+    {Maneuver::BrakeLeft, "brake left", Family::Brake, "#a53434"},
+    {Maneuver::BrakeRight, "brake right", Family::Brake, "#661117"},
+    {Maneuver::ScullLeft, "scull left", Family::Scull, "#33ad7d"},
+    {Maneuver::ScullRight, "scull right", Family::Scull, "#00664a"},
+    {Maneuver::Closing, "closing", Family::None, "#3f3f3f"},
 };
 
 struct FamilyRow {

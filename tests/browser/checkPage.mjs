@@ -1,9 +1,10 @@
-// Opens each oarlume-sim HTML report named on the command line in Debian's headless Chromium.
-// Takes pages and --shots DIR; gives a line per page, its screenshot, and exit 1 on a fault.
+// Opens each oarlume-sim HTML report named on the command line in Debian's headless Chromium,
+// in a window 1024 and 1440 px wide. Takes pages and --shots DIR; gives a line per page, its
+// screenshot at each width, and exit 1 on a fault.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { coloursOf, launchChromium } from './chromium.mjs';
+import { coloursOf, launchChromium, layoutFaults, widths } from './chromium.mjs';
 
 // Stops the whole check if the browser hangs: no test may outlive its bound.
 const deadline = setTimeout(() => {
@@ -26,8 +27,8 @@ function parseArguments(argv) {
   return { pages, shots };
 }
 
-// What the page shows a reader: its tables with their rows, and both drawings with their size
-// and number of shapes.
+// What the page shows a reader: its tables with their rows, and the drawings with their size,
+// number of shapes and legend texts.
 async function contentOf(page) {
   return page.evaluate(() => {
     const drawing = (selector) => {
@@ -35,12 +36,14 @@ async function contentOf(page) {
       if (!svg) return null;
       const box = svg.getBoundingClientRect();
       return { width: box.width, height: box.height,
-               shapes: svg.querySelectorAll('polyline, path, rect, circle, line').length };
+               shapes: svg.querySelectorAll('polyline, path, rect, circle, line').length,
+               legend: svg.querySelectorAll('.legend text').length };
     };
     return {
       tables: [...document.querySelectorAll('table')].map((t) => t.rows.length),
       track: drawing('figure.track svg'),
       plot: drawing('figure.plot svg'),
+      aligned: drawing('figure.aligned svg'),
       title: document.querySelector('h1')?.textContent ?? '',
     };
   });
@@ -62,20 +65,28 @@ async function checkPage(context, path, shots) {
   const content = await contentOf(page);
   if (content.tables.length < 2 || content.tables.some((rows) => rows < 2))
     faults.push(`tables: ${JSON.stringify(content.tables)}, wanted two or more with rows`);
-  for (const name of ['track', 'plot']) {
+  for (const name of ['track', 'plot', 'aligned']) {
     const d = content[name];
     if (!d || d.width < 200 || d.height < 200 || d.shapes < 20)
       faults.push(`${name} drawing missing or empty: ${JSON.stringify(d)}`);
   }
+  for (const name of ['track', 'plot'])
+    if (content[name] && content[name].legend === 0) faults.push(`${name} drawing has no legend`);
   mkdirSync(shots, { recursive: true });
-  const shot = join(shots, `${basename(path, '.html')}.png`);
-  const png = await page.screenshot({ fullPage: true });
-  writeFileSync(shot, png);
-  const colours = await coloursOf(page, png);
-  if (colours.distinct < 50 || colours.commonestShare > 0.97)
-    faults.push(`screenshot looks blank: ${JSON.stringify(colours)}`);
+  const taken = [];
+  for (const width of widths) {
+    await page.setViewportSize({ width, height: 900 });
+    for (const fault of await layoutFaults(page)) faults.push(`at ${width} px: ${fault}`);
+    const shot = join(shots, `${basename(path, '.html')}-${width}.png`);
+    const png = await page.screenshot({ fullPage: true });
+    writeFileSync(shot, png);
+    const colours = await coloursOf(page, png);
+    if (colours.distinct < 50 || colours.commonestShare > 0.97)
+      faults.push(`screenshot at ${width} px looks blank: ${JSON.stringify(colours)}`);
+    taken.push(shot);
+  }
   console.log(`${basename(path)}: "${content.title}", tables ${JSON.stringify(content.tables)}, ` +
-              `${colours.distinct} colours, screenshot ${shot}`);
+              `screenshots ${taken.join(', ')}`);
   await page.close();
   return faults;
 }

@@ -1,11 +1,12 @@
 // The tuning page of oarlume-sim serve in Debian's headless Chromium, as a tuner uses it: load,
-// change a value, check the figures against `ride --json`, Download, Save, Reload after a change
-// on disk. Takes the program and --shots DIR; gives a line per check, a screenshot, exit 1 on a fault.
+// change a value, check the figures against `ride --json`, see it fit windows 1024 and 1440 px
+// wide, Download, Save, Reload after a change on disk. Takes the program and --shots DIR; gives a
+// line per check, screenshots, exit 1 on a fault.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { coloursOf, launchChromium, startServe } from './chromium.mjs';
+import { coloursOf, launchChromium, layoutFaults, startServe, widths } from './chromium.mjs';
 
 const deadline = setTimeout(() => {
   console.error('serve page check: no answer within 120 s');
@@ -44,6 +45,22 @@ async function changeAndCompare(page, folder) {
   return text;
 }
 
+// The page with its drawings at each width: nothing wider than the window, no legend cut off,
+// every drawing there; a screenshot of each.
+async function fitsEachWidth(page) {
+  const written = [];
+  for (const width of widths) {
+    await page.setViewportSize({ width, height: 900 });
+    for (const fault of await layoutFaults(page)) faults.push(`at ${width} px: ${fault}`);
+    const drawn = await page.evaluate(() => ['track', 'plot', 'aligned'].filter(
+      (id) => document.querySelector(`#${id} svg .legend text`) === null));
+    expect(drawn.length === 0, `at ${width} px, no legend in ${drawn.join(', ')}`);
+    written.push(join(shots, `serve-${width}.png`));
+    await page.screenshot({ path: written.at(-1), fullPage: true });
+  }
+  return written;
+}
+
 async function saveAndCheck(page, ini, original, downloaded) {
   await page.click('#save');
   await page.waitForFunction(() => document.getElementById('saved').textContent.startsWith('saved'));
@@ -71,6 +88,8 @@ async function reloadKeepsOnlyTheTunersEdit(page, ini) {
   await page.waitForSelector('#banner-reload', { state: 'visible' });
   const before = await page.evaluate(() => Number(document.body.dataset.drawn));
   await page.click('#banner-reload');  // the file as reloaded rides again
+  // Reload's answer hides the banner; a ride that was already in flight may be drawn before it.
+  await page.waitForSelector('#banner', { state: 'hidden' });
   await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, before);
   const shown = await page.inputValue(theirs);
   expect(shown === '650', `the key changed on disk shows ${shown}, not 650`);
@@ -92,6 +111,7 @@ async function main() {
   const ini = join(folder, 'Oarlume.ini');
   copyFileSync(join(source, 'Oarlume.ini'), ini);
   const original = readFileSync(ini, 'utf8');
+  let taken = [];
   const server = await startServe(binary, ['--ini', ini]);
   const browser = await launchChromium({ width: 1400, height: 1000 });
   try {
@@ -114,6 +134,7 @@ async function main() {
     const png = await page.screenshot({ path: join(shots, 'serve.png') });
     const colours = await coloursOf(page, png);
     expect(colours.distinct >= 50, `screenshot looks blank: ${JSON.stringify(colours)}`);
+    taken = await fitsEachWidth(page);
     await saveAndCheck(page, ini, original, downloaded);
     await reloadKeepsOnlyTheTunersEdit(page, ini);
   } finally {
@@ -123,7 +144,8 @@ async function main() {
     rmSync(folder, { recursive: true, force: true });
   }
   for (const fault of faults) console.log(`  FAULT serve page: ${fault}`);
-  console.log(`serve page: screenshot ${join(shots, 'serve.png')}; ${faults.length === 0 ? 1 : 0} passed, ` +
+  console.log(`serve page: screenshots ${[join(shots, 'serve.png'), ...taken].join(', ')}; ` +
+              `${faults.length === 0 ? 1 : 0} passed, ` +
               `${faults.length === 0 ? 0 : 1} failed`);
   process.exitCode = faults.length === 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Debian's Chromium as every browser check and bench drives it, oarlume-sim serve started for
-// one, and a screenshot's colours. Takes nothing; gives launchChromium, startServe, coloursOf.
+// one, a screenshot's colours, and what a window's width cuts off. Takes nothing; gives
+// launchChromium, startServe, coloursOf, widths, layoutFaults.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -68,4 +69,41 @@ export async function coloursOf(page, png) {
     const commonest = Math.max(...counts.values());
     return { distinct: counts.size, commonestShare: commonest / (pixels.length / 4) };
   }, png.toString('base64'));
+}
+
+// The window widths every page must fit: a small laptop's and a desktop's.
+export const widths = [1024, 1440];
+
+// What the page cuts off at the window's width: a page wider than the window (a sideways
+// scroll), or a drawing's legend text outside the part of its SVG a reader can see (the SVG's
+// box, within every ancestor that clips, within the window). Gives a fault per finding.
+export async function layoutFaults(page) {
+  return page.evaluate(() => {
+    const faults = [];
+    const width = window.innerWidth;
+    const scrolled = document.documentElement.scrollWidth;
+    if (scrolled > width) faults.push(`the page is ${scrolled} px wide in a ${width} px window`);
+    const clips = (style) => style.overflowX !== 'visible' || style.overflowY !== 'visible' ||
+      /paint|content|strict/.test(style.contain);
+    for (const [index, svg] of [...document.querySelectorAll('svg')].entries()) {
+      const box = svg.getBoundingClientRect();
+      const seen = { left: Math.max(box.left, 0), right: Math.min(box.right, width),
+                     top: box.top, bottom: box.bottom };
+      for (let e = svg.parentElement; e && e !== document.documentElement; e = e.parentElement) {
+        if (!clips(getComputedStyle(e))) continue;
+        const r = e.getBoundingClientRect();
+        seen.left = Math.max(seen.left, r.left), seen.right = Math.min(seen.right, r.right);
+        seen.top = Math.max(seen.top, r.top), seen.bottom = Math.min(seen.bottom, r.bottom);
+      }
+      const name = svg.closest('figure')?.className || `svg ${index + 1}`;
+      for (const text of svg.querySelectorAll('.legend text')) {
+        const r = text.getBoundingClientRect();
+        if (r.left < seen.left - 0.5 || r.right > seen.right + 0.5 ||
+            r.top < seen.top - 0.5 || r.bottom > seen.bottom + 0.5)
+          faults.push(`${name}: legend "${text.textContent}" reaches ${Math.round(r.right)} px, ` +
+                      `the drawing is seen from ${Math.round(seen.left)} to ${Math.round(seen.right)} px`);
+      }
+    }
+    return faults;
+  });
 }

@@ -174,12 +174,14 @@ bool checkFiles(const std::string& command, const std::vector<NamedPath>& inputs
 void writePictures(const std::vector<RunView>& runs, const std::string& title,
                    const nlohmann::json& document, std::ostream* svg, std::ostream* plot,
                    std::ostream* html) {
-    std::ostringstream track, timePlot;
+    std::ostringstream track, timePlot, aligned;
     if (svg != nullptr || html != nullptr) writeTrackSvg(runs, title, track);
     if (plot != nullptr || html != nullptr) writePlotSvg(runs, title, timePlot);
+    if (html != nullptr) writeAlignedSvg(runs, title, aligned);
     if (svg != nullptr) *svg << track.str();
     if (plot != nullptr) *plot << timePlot.str();
-    if (html != nullptr) writeHtmlReport(document, track.str(), timePlot.str(), *html);
+    if (html != nullptr)
+        writeHtmlReport(document, {track.str(), timePlot.str(), aligned.str()}, *html);
 }
 
 void rideFile(const std::string& command, const Scenario& scenario, double seconds,

@@ -1,5 +1,5 @@
 // The HTML page of a ride or a compare, from the JSON document the --json option writes.
-// Takes the document and the track and plot SVGs; gives one page with inline CSS, no fetch.
+// Takes the document and the drawings' SVGs; gives one page with inline CSS, no fetch.
 #include "tools/oarlumeSim/report/htmlReport.h"
 
 #include <cctype>
@@ -323,15 +323,16 @@ void writeCompare(const json& document, std::ostream& out) {
     writeManeuverComparison(document, files, out);
 }
 
-void writeDrawings(const std::string& trackSvg, const std::string& plotSvg, std::ostream& out) {
-    out << "<h2>Track</h2>\n<figure class=\"track\">\n" << trackSvg << "</figure>\n";
-    out << "<h2>Over time</h2>\n<figure class=\"plot\">\n" << plotSvg << "</figure>\n";
+void writeDrawings(const ReportDrawings& drawings, std::ostream& out) {
+    out << "<h2>Track</h2>\n<figure class=\"track\">\n" << drawings.track << "</figure>\n";
+    out << "<h2>Over time</h2>\n<figure class=\"plot\">\n" << drawings.plot << "</figure>\n";
+    out << "<h2>Each maneuver from its start</h2>\n<figure class=\"aligned\">\n"
+        << drawings.aligned << "</figure>\n";
 }
 
 }  // namespace
 
-void writeHtmlReport(const json& document, const std::string& trackSvg, const std::string& plotSvg,
-                     std::ostream& out) {
+void writeHtmlReport(const json& document, const ReportDrawings& drawings, std::ostream& out) {
     const bool compare = field(document, "kind") == "compare";
     const json& name = field(field(document, "scenario"), "name");
     std::string title = std::string(compare ? "oarlume-sim compare: " : "oarlume-sim ride: ") +
@@ -343,7 +344,7 @@ void writeHtmlReport(const json& document, const std::string& trackSvg, const st
         writeCompare(document, out);
     else
         writeRide(document, out);
-    writeDrawings(trackSvg, plotSvg, out);
+    writeDrawings(drawings, out);
     out << "<p class=\"note\">oarlume-sim " << escaped(field(document, "oarlume_sim"))
         << "</p>\n</body>\n</html>\n";
 }

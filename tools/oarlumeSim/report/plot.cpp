@@ -1,5 +1,5 @@
-// The time plot as SVG: signed speed, heading and stamina against time, under a band row of
-// maneuvers per run; several runs overlay their lines, one colour each.
+// The time plot as SVG: signed speed, heading turned and stamina against time, under a band row
+// of maneuvers per run; several runs overlay their lines, one colour each.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,19 +20,37 @@ using namespace svg;
 struct PanelRow {
     const char* title;
     double height;
-    double (*value)(const FrameSample&);
-    bool wraps;               // a jump of over 180 crosses north: the line breaks there
-    double low, high, step;   // a fixed scale; step 0: fitted to the values
+    std::vector<double> (*values)(const std::vector<FrameSample>&);  // one per frame
+    double low, high, step;  // a fixed scale; step 0: fitted to the values
+    double turnStep;         // fitted in steps of this many times a power of 2; 0: of 1, 2, 5
 };
 
-double speedOf(const FrameSample& f) { return f.speed; }
-double headingOf(const FrameSample& f) { return f.headingDegrees; }
-double staminaOf(const FrameSample& f) { return static_cast<double>(f.stamina); }
+template <class Value>
+std::vector<double> eachFrame(const std::vector<FrameSample>& frames, Value value) {
+    std::vector<double> values;
+    values.reserve(frames.size());
+    for (const FrameSample& f : frames) values.push_back(value(f));
+    return values;
+}
+
+std::vector<double> speedsOf(const std::vector<FrameSample>& frames) {
+    return eachFrame(frames, [](const FrameSample& f) { return f.speed; });
+}
+// Turned since the start rather than the compass heading: a line that never wraps, whose slope
+// is the turn rate. Every ride starts facing north, so it reads as the compass heading too.
+std::vector<double> turnedOf(const std::vector<FrameSample>& frames) {
+    return frames.empty() ? std::vector<double>{} : headingTurned(frames, 0, frames.size() - 1);
+}
+std::vector<double> staminasOf(const std::vector<FrameSample>& frames) {
+    return eachFrame(frames, [](const FrameSample& f) { return static_cast<double>(f.stamina); });
+}
 
 constexpr PanelRow panelRows[] = {
-    {"speed along the bow, m/s (below 0: backwards)", 170.0, speedOf, false, 0.0, 0.0, 0.0},
-    {"heading, deg (0 north, 90 east)", 140.0, headingOf, true, 0.0, 360.0, 90.0},
-    {"stamina", 110.0, staminaOf, false, 0.0, 100.0, 25.0},
+    {"speed along the bow, m/s (below 0: backwards)", 170.0, speedsOf, 0.0, 0.0, 0.0, 0.0},
+    {"heading turned since the start, deg (+ to the right; every ride starts facing north, "
+     "so +90 is east)",
+     140.0, turnedOf, 0.0, 0.0, 0.0, 90.0},
+    {"stamina", 110.0, staminasOf, 0.0, 100.0, 25.0, 0.0},
 };
 
 constexpr double plotX = 70.0, plotWidth = 740.0, bandHeight = 14.0, panelGap = 40.0;
@@ -49,16 +67,14 @@ struct PanelScale {
 };
 
 // The panel's fixed scale, or one of round steps holding every run's values and 0.
-PanelScale scaleOf(const PanelRow& row, const std::vector<RunView>& runs, double top) {
+PanelScale scaleOf(const PanelRow& row, const std::vector<std::vector<double>>& values,
+                   double top) {
     if (row.step > 0.0) return {top, row.height, row.low, row.high, row.step};
     double low = 0.0, high = 0.0;
-    for (const RunView& run : runs)
-        for (const FrameSample& f : run.ride->frames)
-            low = std::min(low, row.value(f)), high = std::max(high, row.value(f));
-    double step = gridStep(std::max(high - low, 1.0), 5.0);
-    low = std::floor(low / step) * step;
-    high = std::max(std::ceil(high / step) * step, low + step);
-    return {top, row.height, low, high, step};
+    for (const std::vector<double>& run : values)
+        for (double v : run) low = std::min(low, v), high = std::max(high, v);
+    Axis axis = roundAxis(low, high, 5.0, row.turnStep);
+    return {top, row.height, axis.low, axis.high, axis.step};
 }
 
 // The maneuvers' stretches as bands from top to top + height.
@@ -83,12 +99,16 @@ void drawPanelFrame(const PanelRow& row, const PanelScale& scale, std::ostream& 
                   scale.top - 8.0, row.title);
     out << "<g stroke=\"#d9e2ea\">\n";
     for (double v = scale.low; v <= scale.high + 1e-9; v += scale.step) {
-        const char* zero = std::fabs(v) < 1e-9 && row.step == 0.0 ? " stroke=\"#8899aa\"" : "";
+        const bool zero = std::fabs(v) < 1e-9;
+        // A turn is signed: + to the right.
+        const char* pattern = row.turnStep > 0.0 && !zero ? "%+g" : "%g";
         out << format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"%s/>"
                       "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\" fill=\"#555\" "
-                      "stroke=\"none\">%g</text>\n",
-                      plotX, scale.y(v), plotX + plotWidth, scale.y(v), zero, plotX - 6.0,
-                      scale.y(v) + 4.0, v);
+                      "stroke=\"none\">",
+                      plotX, scale.y(v), plotX + plotWidth, scale.y(v),
+                      zero && row.step == 0.0 ? " stroke=\"#8899aa\"" : "", plotX - 6.0,
+                      scale.y(v) + 4.0)
+            << format(pattern, zero ? 0.0 : v) << "</text>\n";
     }
     out << "</g>\n";
     out << format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"none\" "
@@ -96,27 +116,16 @@ void drawPanelFrame(const PanelRow& row, const PanelScale& scale, std::ostream& 
                   plotX, scale.top, plotWidth, scale.height);
 }
 
-// One run's line in a panel, a point per sample, broken where the heading crosses north.
-void drawPanelLine(const RideResult& ride, const PanelRow& row, const PanelScale& scale,
-                   const PlotFrame& time, const std::vector<std::size_t>& samples,
-                   const char* colour, const char* dash, std::ostream& out) {
+// One run's line in a panel, a point per sample.
+void drawPanelLine(const RideResult& ride, const std::vector<double>& values,
+                   const PanelScale& scale, const PlotFrame& time,
+                   const std::vector<std::size_t>& samples, const char* colour, const char* dash,
+                   std::ostream& out) {
     std::string points;
     double previous = 0.0;
-    auto flush = [&] {
-        if (!points.empty())
-            out << format("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\"%s "
-                          "points=\"",
-                          colour, dash)
-                << points << "\"/>\n";
-        points.clear();
-    };
     std::string held;  // the last point of a level run, written once the level ends
     for (std::size_t i : samples) {
-        double v = row.value(ride.frames[i]);
-        if (row.wraps && !points.empty() && std::fabs(v - previous) > 180.0) {
-            points += held, held.clear();
-            flush();
-        }
+        double v = values[i];
         std::string point = pointText(time.x(ride.frames[i].seconds), scale.y(v));
         std::string height, previousHeight;
         appendFixed(height, scale.y(v), 1);
@@ -130,7 +139,10 @@ void drawPanelLine(const RideResult& ride, const PanelRow& row, const PanelScale
         previous = v;
     }
     points += held;
-    flush();
+    if (!points.empty())
+        out << format("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\"%s points=\"",
+                      colour, dash)
+            << points << "\"/>\n";
 }
 
 // The time axis under the panels, its grid running through all of them.
@@ -165,6 +177,7 @@ double drawBandRows(const std::vector<RunView>& runs, const PlotFrame& time, dou
 
 // The plot's legend: the maneuvers the bands show, then, for several runs, their lines.
 void drawPlotLegend(const std::vector<RunView>& runs, double x, double y, std::ostream& out) {
+    out << legendOpen;
     for (Maneuver m : maneuversFirstSeen(runs, &RunView::ride)) {
         std::string swatch = format("<rect x=\"%.1f\" y=\"%.1f\" width=\"16\" height=\"10\" "
                                     "fill=\"%s\"/>",
@@ -172,6 +185,7 @@ void drawPlotLegend(const std::vector<RunView>& runs, double x, double y, std::o
         legendEntry(x, y, swatch, nameOf(m), out);
         y += legendLine;
     }
+    out << "</g>\n";
     if (runs.size() > 1) drawLegendKeys(runs, x, y + 10.0, out);
 }
 
@@ -199,11 +213,13 @@ void writePlotSvg(const std::vector<RunView>& runs, const std::string& title, st
             samplesEvery(run.ride->frames, std::max(0.1, time.seconds / 1500.0), true));
     double top = panelsTop;
     for (const PanelRow& row : panelRows) {
-        PanelScale scale = scaleOf(row, runs, top);
+        std::vector<std::vector<double>> values;
+        for (const RunView& run : runs) values.push_back(row.values(run.ride->frames));
+        PanelScale scale = scaleOf(row, values, top);
         if (runs.size() == 1) drawBands(*runs.front().ride, time, top, row.height, 0.15, out);
         drawPanelFrame(row, scale, out);
         for (std::size_t run = runs.size(); run-- > 0;)
-            drawPanelLine(*runs[run].ride, row, scale, time, samples[run],
+            drawPanelLine(*runs[run].ride, values[run], scale, time, samples[run],
                           runs.size() == 1 ? "#222" : runColour(run),
                           runs.size() == 1 ? "" : dashOf(run), out);
         top += row.height + panelGap;

@@ -1,4 +1,4 @@
-// The pieces both drawings are made of. Numbers are printed with snprintf in the C locale, so a
+// The pieces the drawings are made of. Numbers are printed with snprintf in the C locale, so a
 // ride gives the same bytes every time and on every platform.
 #include "tools/oarlumeSim/report/svgCanvas.h"
 
@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "simworld/portableMath.h"
 #include "tools/oarlumeSim/ride/measures.h"
 #include "tools/oarlumeSim/text/format.h"
 #include "tools/oarlumeSim/text/markup.h"
@@ -14,9 +15,11 @@ namespace oarlumeSim {
 
 namespace {
 
-// Runs after the eighth take the palette again, dashed.
-constexpr const char* runPalette[] = {"#222222", "#e41a1c", "#377eb8", "#4daf4a",
-                                      "#984ea3", "#ff7f00", "#a65628", "#f781bf"};
+// Okabe and Ito's eight colours, made to stay apart for readers with any of the common
+// colour-vision deficiencies (coloursTest checks it); the reference nearly black. Runs after the
+// eighth take the palette again, dashed.
+constexpr const char* runPalette[] = {"#222222", "#d55e00", "#0072b2", "#009e73",
+                                      "#cc79a7", "#e69f00", "#56b4e9", "#f0e442"};
 constexpr std::size_t paletteSize = std::size(runPalette);
 
 }  // namespace
@@ -39,6 +42,16 @@ double gridStep(double span, double lines) {
     for (double factor : {1.0, 2.0, 5.0})
         if (factor * power >= raw) return factor * power;
     return 10.0 * power;
+}
+
+Axis roundAxis(double least, double most, double lines, double quarter) {
+    double low = std::min(least, 0.0), high = std::max(most, 0.0);
+    double step = gridStep(std::max(high - low, 1.0), lines);
+    if (quarter > 0.0)
+        for (step = quarter; (high - low) / step > lines;) step *= 2.0;
+    low = std::floor(low / step) * step;
+    high = std::max(std::ceil(high / step) * step, low + step);
+    return {low, high, step};
 }
 
 // A label cut to fit a legend, keeping its end (a path's file name); the whole of it stays in
@@ -99,18 +112,46 @@ std::string pointText(double x, double y) {
 
 // The legend's keys: the maneuvers of one run, or every run by its label. Gives the y below.
 double drawLegendKeys(const std::vector<RunView>& runs, double x, double y, std::ostream& out) {
+    out << legendOpen;
     if (runs.size() == 1) {
         for (Maneuver m : maneuversFirstSeen(runs, &RunView::ride)) {
             legendEntry(x, y, lineSwatch(x, y, colourOf(m), ""), nameOf(m), out);
             y += legendLine;
         }
-        return y;
+    } else {
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            legendEntry(x, y, lineSwatch(x, y, runColour(run), dashOf(run)), runs[run].label,
+                        out);
+            y += legendLine;
+        }
     }
-    for (std::size_t run = 0; run < runs.size(); ++run) {
-        legendEntry(x, y, lineSwatch(x, y, runColour(run), dashOf(run)), runs[run].label, out);
-        y += legendLine;
-    }
+    out << "</g>\n";
     return y;
+}
+
+std::vector<double> headingTurned(const std::vector<FrameSample>& frames, std::size_t begin,
+                                  std::size_t last) {
+    std::vector<double> turned;
+    double sum = 0.0;
+    for (std::size_t i = begin; i <= last && i < frames.size(); ++i) {
+        if (i > begin)
+            sum += simworld::wrapDegrees(frames[i].headingDegrees - frames[i - 1].headingDegrees);
+        turned.push_back(sum);
+    }
+    return turned;
+}
+
+Box textBox(double x, double y, std::string_view text, double fontSize) {
+    std::size_t characters = 0;
+    for (char c : text)  // UTF-8's continuation bytes are 10xxxxxx
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    return Box{x, y - 0.8 * fontSize, x + 0.6 * fontSize * static_cast<double>(characters),
+               y + 0.25 * fontSize};
+}
+
+bool LabelRoom::free(const Box& box) const {
+    return std::none_of(taken_.begin(), taken_.end(),
+                        [&](const Box& taken) { return taken.overlaps(box); });
 }
 
 }  // namespace svg

@@ -231,12 +231,14 @@ json TuningSession::preview(const json& request) {
     files[1].label = "edited";
     const double seconds = scenarioLength(scenario);
     json document = compareDocument(scenario, seconds, files, false);  // the drawings show it
-    std::ostringstream track, plot;
+    std::ostringstream track, plot, aligned;
     std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
     writeTrackSvg(runs, "oarlume-sim serve: " + scenario.name, track);
     writePlotSvg(runs, "oarlume-sim serve: " + scenario.name, plot);
+    writeAlignedSvg(runs, "oarlume-sim serve: " + scenario.name, aligned);
     document["track_svg"] = track.str();
     document["plot_svg"] = plot.str();
+    document["aligned_svg"] = aligned.str();
     return document;
 }
 

@@ -51,7 +51,7 @@ public:
     // POST /api/ride: {"ini": text, "scenario": name} -> the document of ride --json.
     nlohmann::json ride(const nlohmann::json& request);
     // POST /api/preview: {"changes": [...], "scenario": name} -> the file as loaded against
-    // it with the changes, as compare --json without the series, and both drawings.
+    // it with the changes, as compare --json without the series, and the drawings.
     nlohmann::json preview(const nlohmann::json& request);
     // POST /api/ini: {"changes": [...]} -> the text Save would write, byte for byte.
     std::string editedText(const nlohmann::json& request) const;

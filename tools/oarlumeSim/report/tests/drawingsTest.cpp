@@ -1,10 +1,14 @@
-// The track and plot drawings: colours by maneuver or by ride, legends, heading ticks, time
-// marks, insets of turns on the spot, the plot's bands and lines. Small made-up rides show
-// each behaviour; the tour checks what a real ride gives.
+// The drawings: colours by maneuver or by ride, legends, heading ticks, time marks, insets of
+// turns on the spot, the plot's bands and lines, each maneuver from its start, and labels that
+// never cover one another. Small made-up rides show each behaviour; the built-in scenarios
+// check what real rides give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +59,16 @@ const RideResult& tour() {
     return result;
 }
 
+// The tour with forces far above the shipped ones: the boat spins round and round, its track
+// crowded with time marks and turns on the spot.
+const RideResult& wildTour() {
+    static const RideResult result =
+        simRide::ridden(simRide::scenarioNamed("tour"),
+                        std::string(OARLUME_SOURCE_DIR) + "/tests/fixtures/ini/layout.ini")
+            .ride;
+    return result;
+}
+
 std::string track(const std::vector<RunView>& runs) {
     std::ostringstream out;
     oarlumeSim::writeTrackSvg(runs, "track", out);
@@ -64,6 +78,12 @@ std::string track(const std::vector<RunView>& runs) {
 std::string plot(const std::vector<RunView>& runs) {
     std::ostringstream out;
     oarlumeSim::writePlotSvg(runs, "plot", out);
+    return out.str();
+}
+
+std::string aligned(const std::vector<RunView>& runs) {
+    std::ostringstream out;
+    oarlumeSim::writeAlignedSvg(runs, "aligned", out);
     return out.str();
 }
 
@@ -102,6 +122,51 @@ bool named(const std::string& svg, Maneuver maneuver) {
 }
 
 const char* colourOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).colour; }
+
+// A text of a drawing and the box it takes: 0.55 em a character, a little under what the
+// writers allow, so that only a true overlap counts; its size and anchor its own, else the
+// drawing's 12 and its start.
+struct Label {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+std::vector<Label> labelsOf(const std::string& svg) {
+    std::vector<Label> labels;
+    for (const std::string& element : markup::elementsOf(svg, "text")) {
+        const std::string tag = element.substr(0, element.find('>') + 1);
+        const std::string text = markup::textOf(markup::innerOf(element));
+        auto number = [&](const char* name, double otherwise) {
+            std::string value = markup::attributeOf(tag, name);
+            return value.empty() ? otherwise : std::stod(value);
+        };
+        double size = number("font-size", 12.0), x = number("x", 0.0), y = number("y", 0.0);
+        std::size_t characters = 0;
+        for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        double width = 0.55 * size * static_cast<double>(characters);
+        std::string anchor = markup::attributeOf(tag, "text-anchor");
+        double left = anchor == "end" ? x - width : anchor == "middle" ? x - width / 2 : x;
+        labels.push_back({text, left, y - 0.75 * size, left + width, y + 0.2 * size});
+    }
+    return labels;
+}
+
+// The part of a track drawing that draws the inset with this letter, up to the next one's.
+std::string insetOf(const std::string& svg, char letter) {
+    std::size_t begin = svg.find(std::string("<clipPath id=\"inset") + letter);
+    if (begin == std::string::npos) return "";
+    std::size_t end = svg.find("<clipPath", begin + 1);
+    return svg.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// The boats an inset draws, each its outline as drawn.
+std::vector<std::string> boatsOf(const std::string& inset) {
+    std::vector<std::string> outlines;
+    for (const std::string& path : markup::tagsOf(inset, "path"))
+        if (!markup::attributeOf(path, "transform").empty())
+            outlines.push_back(markup::attributeOf(path, "d"));
+    return outlines;
+}
 
 // ---- The track
 
@@ -217,7 +282,8 @@ TEST(TrackSvg, SeveralRidesOneColourEachWithALegendByLabel) {
     EXPECT_FALSE(named(svg, Maneuver::Forward)) << "the legend is by ride, not by maneuver";
 }
 
-// A ride with many large turns on the spot leaves room for another ride's one small turn.
+// A ride with many large turns on the spot leaves room for another ride's one small turn; the
+// same turn ridden by many rides is one inset showing every one of them.
 TEST(TrackSvg, SeveralRidesShareTheInsets) {
     RideResult spinner = madeUp(100.0, [](FrameSample& f) {
         double lap = std::floor(f.seconds / 10.0), into = f.seconds - 10.0 * lap;
@@ -228,17 +294,75 @@ TEST(TrackSvg, SeveralRidesShareTheInsets) {
         f.headingDegrees = 30.0 * std::min(t, 3.0);
     });
     std::string svg = track({{"spinner.ini", &spinner}, {"turner.ini", &turner}});
-    EXPECT_EQ(count(svg, "<clipPath"), 5);
-    EXPECT_EQ(count(svg, ">spinner.ini: "), 4);
-    EXPECT_EQ(count(svg, ">turner.ini: "), 1);
+    EXPECT_EQ(count(svg, "<clipPath"), 8) << "ten spins and a turn, at most eight insets";
+    EXPECT_TRUE(has(svg, "id=\"insetH\""));
+    EXPECT_FALSE(has(svg, "id=\"insetI\""));
+    EXPECT_EQ(count(svg, ">+90 deg in "), 1) << "the turner's turn has its inset";
+    EXPECT_EQ(count(svg, ">no turn on the spot then<"), 7 + 1);
 
-    // More rides than insets: the first rides have one each, lettered A to H and no further.
     std::vector<RunView> many;
     for (int run = 0; run < 12; ++run) many.push_back({"turner.ini", &turner});
     svg = track(many);
-    EXPECT_EQ(count(svg, "<clipPath"), 8);
-    EXPECT_TRUE(has(svg, "id=\"insetH\""));
-    EXPECT_FALSE(has(svg, "id=\"insetI\""));
+    EXPECT_EQ(count(svg, "<clipPath"), 1);
+    EXPECT_EQ(count(svg, ">+90 deg in "), 12);
+}
+
+// Each inset overlays every ride's turn at one scale on one grid, each from where it began
+// with its bow up: one boat size, one grid, every ride's colour, whatever their ways and places.
+TEST(TrackSvg, OneScalePerInsetInCompare) {
+    auto turnAt = [](double x, double heading, double drift) {
+        return madeUp(20.0, [=](FrameSample& f) {
+            double t = std::clamp(f.seconds - 5.0, 0.0, 6.0);
+            f.x = x + drift * t, f.headingDegrees = std::fmod(heading + 20.0 * t, 360.0);
+            f.maneuver = t > 0.0 && t < 6.0 ? Maneuver::ScullRight : Maneuver::Still;
+        });
+    };
+    RideResult tight = turnAt(0.0, 0.0, 0.0), wide = turnAt(500.0, 300.0, 1.0);
+    std::string svg = track({{"tight.ini", &tight}, {"wide.ini", &wide}});
+    ASSERT_EQ(count(svg, "<clipPath"), 1) << "one inset for the one turn both rode";
+    std::string inset = insetOf(svg, 'A');
+    EXPECT_EQ(count(inset, ">grid "), 1);
+    std::vector<std::string> boats = boatsOf(inset);
+    ASSERT_GE(boats.size(), 2u * 9);
+    for (const std::string& boat : boats) EXPECT_EQ(boat, boats.front()) << "one scale";
+    EXPECT_FALSE(polylines(inset, oarlumeSim::runColour(0)).empty());
+    EXPECT_FALSE(polylines(inset, oarlumeSim::runColour(1)).empty());
+    // Each ride's first boat where its turn began: the same place, bow up, in both.
+    auto firstBoat = [&](const char* colour) {
+        for (const std::string& path : markup::tagsOf(inset, "path"))
+            if (markup::attributeOf(path, "fill") == colour)
+                return markup::attributeOf(path, "transform");
+        return std::string("none");
+    };
+    EXPECT_EQ(firstBoat(oarlumeSim::runColour(0)), firstBoat(oarlumeSim::runColour(1)));
+    EXPECT_TRUE(has(firstBoat(oarlumeSim::runColour(0)), " rotate(0.0)"));
+    EXPECT_TRUE(has(inset, ">+120 deg in "));
+}
+
+// Every turn on the spot has an inset, in any scenario and at any size of map: the scull and
+// brake turns of a ride that hardly leaves its start, ridden alone and compared.
+TEST(TrackSvg, EveryScenarioTurnOnTheSpotHasAnInset) {
+    // The shipped file with harder sculling and braking turns.
+    std::ifstream shippedText(simRide::shippedIni, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(shippedText)), {});
+    for (const char* key : {"\nSLOW_SPEED_TURNING_FORCE_LEFT_RIGHT=", "\nFAST_SPEED_TURNING_FORCE_LEFT_RIGHT="})
+        text.insert(text.find(key) + std::string(key).size(), "1");  // 400 -> 1400 and so on
+    const std::string edited = testing::TempDir() + "harderTurns.ini";
+    std::ofstream(edited, std::ios::binary) << text;
+    for (const char* name : {"scull-from-rest", "brake-from-4"}) {
+        SCOPED_TRACE(name);
+        oarlumeSim::Scenario scenario = simRide::scenarioNamed(name);
+        RideResult shipped = simRide::ridden(scenario).ride;
+        RideResult other = simRide::ridden(scenario, edited).ride;
+        std::string alone = track({{"", &shipped}});
+        EXPECT_EQ(count(alone, "<clipPath"), 2) << "a right turn and a left";
+        EXPECT_EQ(count(alone, ">+"), 1);
+        std::string compared = track({{"shipped", &shipped}, {"edited", &other}});
+        EXPECT_EQ(count(compared, "<clipPath"), 2);
+        for (char letter : {'A', 'B'})
+            EXPECT_EQ(count(insetOf(compared, letter), " deg in "), 2)
+                << letter << ": both rides' turns";
+    }
 }
 
 // ---- The plot
@@ -260,21 +384,23 @@ TEST(PlotSvg, BandsFollowTheManeuvers) {
     EXPECT_FALSE(named(svg, Maneuver::Forward));
 }
 
-// The heading line breaks where it crosses north instead of drawing a stroke across the panel,
+// Two turns round the heading is one unbroken line climbing to +720, not a line cut at north,
 // and a ride going backwards has its speed below 0 on the scale.
-TEST(PlotSvg, HeadingBreaksAtNorthAndBackwardsIsBelowZero) {
+TEST(PlotSvg, HeadingIsOneLineThroughNorthAndBackwardsIsBelowZero) {
     RideResult result = madeUp(20.0, [](FrameSample& f) {
         f.headingDegrees = std::fmod(36.0 * f.seconds, 360.0);
         f.speed = -1.5;
     });
     std::string svg = plot({{"", &result}});
-    int lines = 0;
-    for (const std::vector<Point>& line : polylines(svg, "#222")) {
-        ++lines;
-        for (std::size_t i = 1; i < line.size(); ++i)
-            ASSERT_LT(std::fabs(line[i].y - line[i - 1].y), 70.0) << "a jump across the panel";
+    std::vector<std::vector<Point>> lines = polylines(svg, "#222");
+    ASSERT_EQ(lines.size(), 3u) << "speed, heading, stamina: a line each";
+    const std::vector<Point>& heading = lines[1];
+    ASSERT_GT(heading.size(), 10u);
+    for (std::size_t i = 1; i < heading.size(); ++i) {
+        EXPECT_LT(heading[i].y, heading[i - 1].y) << "turning right climbs all the way";
+        EXPECT_LT(heading[i - 1].y - heading[i].y, 5.0) << "a jump";
     }
-    EXPECT_GE(lines, 2 + 2) << "speed, stamina and a heading line per turn round";
+    EXPECT_TRUE(has(svg, ">+720<"));
     EXPECT_NE(svg.find(">-1.5<"), std::string::npos);
 }
 
@@ -292,12 +418,73 @@ TEST(PlotSvg, SeveralRidesABandRowAndALineEach) {
     EXPECT_NE(svg.find(">20<"), std::string::npos) << "the time axis spans the longer ride";
 }
 
-// ---- Both
+// ---- Each maneuver from its start
+
+// A cell per maneuver ridden (none for ashore or still), each stretch from its start: the same
+// stroke ridden twice, the second across north, draws the same two lines, and each run draws
+// in its own colour.
+TEST(AlignedSvg, EveryStretchFromItsStartPerManeuver) {
+    auto strokes = [](double secondAt) {
+        return madeUp(30.0, [=](FrameSample& f) {
+            auto stroke = [&](double from, double heading) {
+                double t = std::clamp(f.seconds - from, 0.0, 3.0);
+                f.headingDegrees = std::fmod(heading + 360.0 - 20.0 * t, 360.0);
+                f.speed = 4.0 - t;
+                if (f.seconds >= from && f.seconds < from + 3.0) f.maneuver = Maneuver::SteerLeft;
+            };
+            f.maneuver = f.seconds < 2.0 ? Maneuver::Still : Maneuver::Forward;
+            f.speed = 4.0;
+            if (f.seconds < secondAt) stroke(5.0, 90.0);
+            else stroke(secondAt, 30.0);
+        });
+    };
+    RideResult first = strokes(15.0), second = strokes(22.0);
+    std::string svg = aligned({{"a.ini", &first}, {"b.ini", &second}});
+    EXPECT_TRUE(named(svg, Maneuver::Forward));
+    EXPECT_TRUE(named(svg, Maneuver::SteerLeft));
+    EXPECT_FALSE(named(svg, Maneuver::Still));
+    EXPECT_TRUE(has(svg, "> stretches: 2 / 2<"));
+    std::vector<std::vector<Point>> lines = polylines(svg, oarlumeSim::runColour(0));
+    EXPECT_EQ(polylines(svg, oarlumeSim::runColour(1)).size(), lines.size());
+    // Forward's stretches, then steer left's: heading and speed per stretch.
+    ASSERT_EQ(lines.size(), 3u * 2 + 2u * 2);
+    const std::vector<Point>& steerHeading = lines[6];
+    const std::vector<Point>& acrossNorth = lines[8];
+    ASSERT_EQ(acrossNorth.size(), steerHeading.size());
+    for (std::size_t i = 0; i < acrossNorth.size(); ++i) {
+        EXPECT_NEAR(acrossNorth[i].x, steerHeading[i].x, 0.11);
+        EXPECT_NEAR(acrossNorth[i].y, steerHeading[i].y, 0.11);
+    }
+    EXPECT_GT(steerHeading.back().y, steerHeading.front().y) << "a left turn goes down";
+}
+
+// ---- All of them
+
+// No text covers another: time marks, the insets' letters and titles, legends, axes; in a
+// ride's drawings and in a compare's, on the tour and on a tour whose boat spins everywhere.
+TEST(Drawings, NoLabelCoversAnother) {
+    using Writer = std::string (*)(const std::vector<RunView>&);
+    const std::vector<std::vector<RunView>> rides = {
+        {{"", &tour()}}, {{"", &wildTour()}}, {{"Oarlume.ini", &tour()}, {"layout.ini", &wildTour()}}};
+    for (Writer write : {&track, &plot, &aligned})
+        for (const std::vector<RunView>& runs : rides) {
+            std::vector<Label> labels = labelsOf(write(runs));
+            ASSERT_GT(labels.size(), 10u);
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                    const Label &a = labels[i], &b = labels[j];
+                    EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom &&
+                                 b.top < a.bottom)
+                        << "\"" << a.text << "\" covers \"" << b.text << "\" in a drawing of "
+                        << runs.size() << " ride(s)";
+                }
+        }
+}
 
 // The same ride gives the same bytes, no number is NaN or infinite, and the downsampled
 // lines keep the tour's drawings small; a ride without frames still draws.
 TEST(Drawings, SameBytesEveryTimeAndModerateSize) {
-    for (auto write : {&track, &plot}) {
+    for (auto write : {&track, &plot, &aligned}) {
         std::string first = write({{"", &tour()}});
         EXPECT_EQ(first, write({{"", &tour()}}));
         EXPECT_LT(first.size(), 150u * 1024);

@@ -80,7 +80,7 @@ json compareDocument() {
 std::string page(const json& document, const std::string& track = "<svg id=\"t\"></svg>",
                  const std::string& plot = "<svg id=\"p\"></svg>") {
     std::ostringstream out;
-    oarlumeSim::writeHtmlReport(document, track, plot, out);
+    oarlumeSim::writeHtmlReport(document, {track, plot, "<svg id=\"a\"></svg>"}, out);
     return out.str();
 }
 
@@ -130,6 +130,7 @@ TEST(HtmlReport, RidePageHasItsTablesAndBothDrawings) {
         EXPECT_TRUE(has(steer, cell)) << cell;
     EXPECT_TRUE(has(html, "<svg id=\"t\"></svg>"));
     EXPECT_TRUE(has(html, "<svg id=\"p\"></svg>"));
+    EXPECT_TRUE(has(html, "<svg id=\"a\"></svg>"));
 }
 
 TEST(HtmlReport, RideWithoutASettingsFileSaysSo) {

@@ -345,6 +345,7 @@ async function draw(answer) {
   showWarnings(edited.settings.warnings);
   drawPicture($('track'), answer.track_svg);
   drawPicture($('plot'), answer.plot_svg);
+  drawPicture($('aligned'), answer.aligned_svg);
   await painted();
 }
 

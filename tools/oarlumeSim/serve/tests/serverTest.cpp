@@ -213,7 +213,8 @@ TEST_F(TuningServerTest, previewRidesTheTextThatSaveWouldWrite) {
     EXPECT_NE(answer["runs"][0]["summary"], ridden["summary"]);
     ASSERT_EQ(answer["differing_keys"].size(), 1u);
     EXPECT_EQ(answer["differing_keys"][0]["raw"], json({600, 1800}));
-    EXPECT_NE(answer["track_svg"].get<std::string>().find("<svg"), std::string::npos);
+    for (const char* drawing : {"track_svg", "plot_svg", "aligned_svg"})
+        EXPECT_EQ(answer[drawing].get<std::string>().rfind("<svg", 0), 0u) << drawing;
 
     // The page draws its tables from the lists GET /api/settings gives: they name every figure.
     httplib::Result settings = client().Get("/api/settings");
