@@ -47,13 +47,15 @@ std::string freeName(const std::string& path) {
     }
 }
 
-// The file a path names: a link's target, which is replaced while the link stays.
+// The file a path names: a link's target, which is replaced while the link stays; the path
+// itself, with the problem, when the link leads nowhere.
 std::string fileNamed(const std::string& path, std::string& problem) {
     std::error_code error;
     if (!fs::is_symlink(path, error)) return path;
     fs::path real = fs::canonical(path, error);
-    if (error) problem = error.message();
-    return real.string();
+    if (!error) return real.string();
+    problem = error.message();
+    return path;
 }
 
 // text in a new file beside near, with rights when given; its name in made.
@@ -229,6 +231,7 @@ std::vector<KeptVersion> keptVersions(const std::string& path) {
     std::string problem;
     const std::string target = fileNamed(path, problem);
     std::vector<KeptVersion> versions;
+    if (!problem.empty()) return versions;  // a link that leads nowhere has no versions
     std::error_code ignored;
     for (const auto& [name, suffix, what] :
          {std::tuple{"orig", originalSuffix, "the file before it was first saved here"},

@@ -48,7 +48,8 @@ struct KeptVersion {
     std::string what;  // as a sentence's end: "the file before it was first saved here"
     bool exists = false;  // a regular file there now (a link in its place is none)
 };
-// The versions of path, the first one first, whether they exist yet or not.
+// The versions of path, the first one first, whether they exist yet or not; none for a link
+// that leads nowhere.
 std::vector<KeptVersion> keptVersions(const std::string& path);
 
 // A file made beside path under a name nothing uses (path.partial-XXXXXXXX), with at most

@@ -3,10 +3,14 @@
 // where a name is made, and the first version kept across saves. Takes files/replace.h.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -124,6 +128,35 @@ TEST_F(ReplaceFile, RefusesAReadOnlyFileOrFolderAndLeavesThemAsTheyWere) {
         EXPECT_EQ(read(ini), "first\n");
         EXPECT_EQ(strays({"Oarlume.ini"}), std::vector<std::string>{});
     }
+}
+
+// The write that fails names its own reason, not a generic one: here a limit on file sizes
+// (in a child process, which alone takes the limit) stands for a full disk.
+TEST_F(ReplaceFile, AFailingWriteSaysWhyAndLeavesTheFileAsItWas) {
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        const Replaced replaced = replace("first\n", std::string(4096, 'x'));
+        const std::string said = replaced.outcome == Replaced::Outcome::failed ? replaced.problem
+                                                                                : "not failed";
+        (void)!::write(answer[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(answer[1]);
+    std::string said(4096, '\0');
+    const ssize_t got = ::read(answer[0], said.data(), said.size());
+    close(answer[0]);
+    said.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+    EXPECT_EQ(read(ini), "first\n");
+    EXPECT_EQ(strays({"Oarlume.ini"}), std::vector<std::string>{});
 }
 
 // Another program saves between Save's check and its rename, in place or by a rename of its
