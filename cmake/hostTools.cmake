@@ -30,6 +30,7 @@ add_custom_command(
 add_library(oarlume_sim_embedded STATIC ${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp)
 target_include_directories(oarlume_sim_embedded PUBLIC ${CMAKE_SOURCE_DIR})
 
+set(OARLUME_SIM_FILES_SYSTEM files/posix)
 set(OARLUME_SIM_SERVE_FOLDER serve)
 set(OARLUME_SIM_SERVE_LIBS oarlume_sim_embedded PkgConfig::HTTPLIB)
 include(${CMAKE_SOURCE_DIR}/cmake/oarlumeSim.cmake)

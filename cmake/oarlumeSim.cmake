@@ -1,7 +1,8 @@
 # oarlume-sim's rooms, one static library per folder of tools/oarlumeSim, each compiled once and
 # linked where it is needed; the host and the windows preset both build them from here.
 # Takes the targets oarlume_core, simhook, simworld and harness, CLI11 and nlohmann-json,
-# OARLUME_SIM_INI_LIBS (where the core lacks the plug-in's reader of ini text) and
+# OARLUME_SIM_INI_LIBS (where the core lacks the plug-in's reader of ini text),
+# OARLUME_SIM_FILES_SYSTEM (the folder of the files room's seam to the operating system) and
 # OARLUME_SIM_SERVE_FOLDER (the folder that gives the tuning page) with OARLUME_SIM_SERVE_LIBS;
 # gives oarlume_sim_cli (the whole tool but main) and oarlume-sim.
 set(OARLUME_SIM_DIR ${CMAKE_SOURCE_DIR}/tools/oarlumeSim)
@@ -17,6 +18,9 @@ endfunction()
 
 oarlume_sim_room(text text)
 oarlume_sim_room(files files oarlume_sim_text)
+file(GLOB OARLUME_SIM_SYSTEM_SOURCES CONFIGURE_DEPENDS
+    ${OARLUME_SIM_DIR}/${OARLUME_SIM_FILES_SYSTEM}/*.cpp)
+target_sources(oarlume_sim_files PRIVATE ${OARLUME_SIM_SYSTEM_SOURCES})
 oarlume_sim_room(ini ini oarlume_sim_files oarlume_core ${OARLUME_SIM_INI_LIBS})
 # The core calls the hook, so the stand-in hook follows it on the link line.
 oarlume_sim_room(ride ride oarlume_sim_ini simworld harness oarlume_core simhook)

@@ -35,6 +35,8 @@ endforeach()
 add_library(oarlume_ini_text_reader STATIC ${CMAKE_SOURCE_DIR}/platform/iniReader.cpp)
 target_include_directories(oarlume_ini_text_reader PUBLIC ${CMAKE_SOURCE_DIR})
 set(OARLUME_SIM_INI_LIBS oarlume_ini_text_reader)
+# The files room's calls to the system, the Windows way.
+set(OARLUME_SIM_FILES_SYSTEM files/windows)
 # Serve's HTTP server is a Linux library: this folder says so instead.
 set(OARLUME_SIM_SERVE_FOLDER serve/unavailable)
 set(OARLUME_SIM_SERVE_LIBS "")

@@ -1,14 +1,29 @@
 // oarlume-sim: tunes and checks the plug-in without the game. Takes a command and its
 // arguments; gives that command's output and exit status.
+#include <cerrno>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tools/oarlumeSim/cli/cli.h"
+#include "tools/oarlumeSim/files/descriptorStream.h"
+#include "tools/oarlumeSim/files/stopCleanup.h"
+#include "tools/oarlumeSim/files/system.h"
 
 int main(int argc, char** argv) {
+    // A closed 0, 1 or 2 gets the null device, so no output file opened later takes its
+    // number and receives what was meant for stdout.
+    bool closed[3] = {};
+    oarlumeSim::os::guardStandardDescriptors(closed);
+    // A reader gone away is a write that failed (EPIPE), told and not taken for success.
+    oarlumeSim::os::ignoreBrokenPipes();
+    oarlumeSim::removePartialsOnStop();
+    // stdout keeps why a write failed; one that was closed fails every write the command makes.
+    oarlumeSim::DescriptorBuffer standardOutput(1, closed[1] ? EBADF : 0);
+    std::streambuf* previous = std::cout.rdbuf(&standardOutput);
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = oarlumeSim::runCli(args, std::cout, std::cerr);
     std::cout.flush();
+    std::cout.rdbuf(previous);
     return status;
 }

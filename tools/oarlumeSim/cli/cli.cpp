@@ -11,6 +11,7 @@
 
 #include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
+#include "tools/oarlumeSim/files/descriptorStream.h"
 #include "tools/oarlumeSim/ride/scenario.h"
 #include "tools/oarlumeSim/text/userText.h"
 
@@ -233,7 +234,9 @@ std::string markdownReference() {
     return text + "\n### " + scenarios + "\n\n" + markdownText(scenarioReference());
 }
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         err << mainHelpText();
         return exitUsage;
@@ -275,6 +278,21 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << said << ": " << printable(failure.what()) << "\n";
     }
     return exitUsage;
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = runCommand(args, out, err);
+    // What did not reach stdout (a full disk, a closed stdout, a reader gone away) is an output
+    // that could not be written, whatever the command made of it.
+    out.flush();
+    const std::string problem = writeProblem(out);
+    if (problem.empty()) return status;
+    const Command* command = args.empty() ? nullptr : commandNamed(args.front());
+    err << "oarlume-sim" << (command != nullptr ? " " + command->name : "")
+        << ": cannot write to stdout: " << problem << "\n";
+    return status == exitOk ? exitWarnings : status;
 }
 
 }  // namespace oarlumeSim

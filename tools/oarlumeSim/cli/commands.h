@@ -33,6 +33,12 @@ struct CompareRequest : RideAndCompareOptions {
     std::vector<std::string> inis;  // two or more; the first is the reference
 };
 
+// What compare rides at most. It keeps every file's ride whole until the end (its drawings and
+// tables need them), about 50 MB per file and hour with every output asked for: so much keeps
+// it under about 1 GB.
+constexpr std::size_t compareFileLimit = 64;
+constexpr double compareRideHoursLimit = 18;
+
 struct IniRequest {
     std::string ini;
 };

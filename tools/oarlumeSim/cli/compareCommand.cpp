@@ -99,18 +99,27 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
     printManeuvers(comparison.maneuvers, files.size(), out);
 }
 
-// A scenario without a settings file gives every file the same ride.
-bool refusesWithoutSettings(const Scenario& scenario, std::ostream& err) {
-    if (!scenario.iniMissing) return false;
-    err << command << ": scenario " << printable(scenario.name)
-        << " rides without a settings file, so there is nothing to compare\n";
+// A scenario without a settings file gives every file the same ride; more riding than the
+// bound would take more memory than a tuner's machine should give.
+bool refuses(const Scenario& scenario, double seconds, std::size_t files, std::ostream& err) {
+    if (scenario.iniMissing) {
+        err << command << ": scenario " << printable(scenario.name)
+            << " rides without a settings file, so there is nothing to compare\n";
+        return true;
+    }
+    if (static_cast<double>(files) * seconds <= compareRideHoursLimit * 3600) return false;
+    err << command << ": "
+        << format("%zu files of %g s are %.1f hours of riding; compare rides at most %g hours in "
+                  "all: fewer files, or fewer seconds with --seconds\n",
+                  files, seconds, static_cast<double>(files) * seconds / 3600,
+                  compareRideHoursLimit);
     return true;
 }
 
 }  // namespace
 
 int compareCommand(const CompareRequest& request, std::ostream& out, std::ostream& err) {
-    const RideCommandParts parts{command, refusesWithoutSettings,
+    const RideCommandParts parts{command, refuses,
                                  [](const Scenario& scenario, double seconds,
                                     const std::vector<RiddenFile>& files) {
                                      return compareDocument(scenario, seconds, files);
@@ -133,7 +142,11 @@ const Command& compareDeclaration() {
             "settings'. Compare rates and means rather than totals: a maneuver that ends sooner "
             "(a stronger brake) turns less in all, and the maneuvers before it set its entry "
             "speed. The built-in *-from-* scenarios start each maneuver from a fixed speed for "
-            "that reason. Each file's settings warnings go to stderr first.")},
+            "that reason. Each file's settings warnings go to stderr first."),
+            paragraph(format("It takes at most %zu files and %g hours of riding in all (files x "
+                             "seconds at most %g), which keeps it under about 1 GB of memory.",
+                             compareFileLimit, compareRideHoursLimit,
+                             compareRideHoursLimit * 3600))},
         .scenarioFormat = true,
         .exits = {
             {std::to_string(exitOk), "done"},
@@ -141,8 +154,8 @@ const Command& compareDeclaration() {
              "an output file could not be written (or, with " + options().strict.name +
                  ", a file has warnings)"},
             {std::to_string(exitUsage),
-             "a bad option, fewer than two files, an unknown scenario, or a file that cannot be "
-             "read or parsed"},
+             "a bad option, fewer than two files or more than it takes, an unknown scenario, or a "
+             "file that cannot be read or parsed"},
         },
         .commandLine = [] {
             auto request = std::make_shared<CompareRequest>();
@@ -155,9 +168,12 @@ const Command& compareDeclaration() {
                            "write every file's speed, heading and stamina over time, overlaid",
                            "write one self-contained page: tables, tracks and plot"});
             line.settle = [request](const Given&) {
-                return request->inis.size() < 2
-                           ? std::string("compare needs two settings files or more")
-                           : std::string();
+                if (request->inis.size() < 2)
+                    return std::string("compare needs two settings files or more");
+                if (request->inis.size() > compareFileLimit)
+                    return format("compare takes at most %zu settings files, not %zu",
+                                  compareFileLimit, request->inis.size());
+                return std::string();
             };
             line.run = [request](std::ostream& out, std::ostream& err) {
                 return compareCommand(*request, out, err);

@@ -38,17 +38,25 @@ void printTable(const IniInspection& inspection, std::ostream& out) {
 
 }  // namespace
 
-int iniCommand(const IniRequest& request, std::ostream& out, std::ostream&) {
+int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err) {
+    // Not the file the plug-in would read: its table would tell of another one.
+    if (std::string problem = pluginPathProblem(request.ini); !problem.empty()) {
+        err << "oarlume-sim ini: the ini file " << quotedText(request.ini) << ": " << problem
+            << "\n";
+        return exitUsage;
+    }
     IniInspection inspection = inspectIni(request.ini);
     printTable(inspection, out);
     for (const IniWarning& warning : inspection.warnings)
         out << "warning: " << warning.text << "\n";
+    if (std::string more = moreWarningsText(inspection); !more.empty())
+        out << "warning: " << more << "\n";
     if (!inspection.readable) return exitUsage;
     if (inspection.warnings.empty()) {
         out << "no warnings\n";
         return exitOk;
     }
-    std::size_t count = inspection.warnings.size();
+    std::size_t count = inspection.warnings.size() + inspection.moreWarnings;
     out << count << " warning" << (count == 1 ? "" : "s") << "\n";
     return exitWarnings;
 }

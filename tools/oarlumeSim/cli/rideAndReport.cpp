@@ -81,7 +81,9 @@ int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& op
                   const std::string& trace, std::ostream& out, std::ostream& err) {
     Scenario scenario;
     if (!loadScenarioFor(parts.command, options.scenario, scenario, err)) return exitUsage;
-    if (parts.refuses != nullptr && parts.refuses(scenario, err)) return exitUsage;
+    const double seconds = rideLength(scenario, options.seconds);
+    if (parts.refuses != nullptr && parts.refuses(scenario, seconds, inis.size(), err))
+        return exitUsage;
     const std::vector<WantedOutput> wanted = {{options.svg, "SVG"},
                                               {options.plot, "plot"},
                                               {options.html, "HTML"},
@@ -89,7 +91,6 @@ int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& op
                                               {trace, "trace"}};
     std::vector<RiddenFile> files;
     if (!prepareFiles(parts, scenario, inis, wanted, files, err)) return exitUsage;
-    const double seconds = rideLength(scenario, options.seconds);
     printScenarioWarnings(scenario, seconds, err);
     bool warned = false;
     for (const RiddenFile& file : files) {
@@ -141,6 +142,10 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
             << "\n";
         return false;
     }
+    if (std::string problem = pluginPathProblem(path); !problem.empty()) {
+        err << command << ": the ini file " << quotedText(path) << ": " << problem << "\n";
+        return false;
+    }
     file.label = path;
     file.ini = inspectIni(path);
     return true;
@@ -148,6 +153,8 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
 
 void printWarnings(const RiddenFile& file, std::ostream& err) {
     for (const IniWarning& warning : file.ini.warnings) err << "warning: " << warning.text << "\n";
+    if (std::string more = moreWarningsText(file.ini); !more.empty())
+        err << "warning: " << more << "\n";
 }
 
 void printScenarioWarnings(const Scenario& scenario, double seconds, std::ostream& err) {

@@ -18,8 +18,9 @@ namespace oarlumeSim {
 // What ride and compare do differently around the steps they share.
 struct RideCommandParts {
     const char* command;  // opens every message ("oarlume-sim ride")
-    // A scenario the command cannot ride, told on err; null: it takes every one.
-    bool (*refuses)(const Scenario& scenario, std::ostream& err);
+    // A ride the command will not take (this scenario, so many seconds for so many files),
+    // told on err; null: it takes every one.
+    bool (*refuses)(const Scenario& scenario, double seconds, std::size_t files, std::ostream& err);
     nlohmann::json (*document)(const Scenario& scenario, double seconds,
                                const std::vector<RiddenFile>& files);
     void (*printText)(const Scenario& scenario, const std::vector<RiddenFile>& files,

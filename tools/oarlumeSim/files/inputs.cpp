@@ -3,12 +3,14 @@
 // the Windows build of the tools behaves alike.
 #include "tools/oarlumeSim/files/inputs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "tools/oarlumeSim/files/system.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -100,6 +102,15 @@ bool readInput(const std::string& path, std::uintmax_t limit, std::string& bytes
         return false;
     }
     return true;
+}
+
+std::string pluginPathProblem(const std::string& path) {
+    if (os::backslashSeparatesFolders() || path.find('\\') == std::string::npos) return "";
+    std::string read = path;
+    std::replace(read.begin(), read.end(), '\\', '/');
+    return "the plug-in would read " + quotedText(read) +
+           " instead: its reader takes '\\' for a folder separator, as Windows does; rename the "
+           "file (or its folder) without '\\'";
 }
 
 std::string sameFileProblem(const std::vector<NamedPath>& inputs,

@@ -23,6 +23,11 @@ std::string inputProblem(const std::string& path, std::uintmax_t limit);
 bool readInput(const std::string& path, std::uintmax_t limit, std::string& bytes,
                std::string& problem);
 
+// Why the plug-in's own reader would read another file than the one path names (its Linux
+// reader takes '\' for a folder separator, as Windows does, where '\' is a character of a
+// name); empty when it reads this very file.
+std::string pluginPathProblem(const std::string& path);
+
 // A path with what it is for, as messages name it: "the ini file", "the SVG file".
 struct NamedPath {
     std::string path;

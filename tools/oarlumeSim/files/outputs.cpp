@@ -5,35 +5,23 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
+#include "tools/oarlumeSim/files/replace.h"
+#include "tools/oarlumeSim/files/stopCleanup.h"
+#include "tools/oarlumeSim/files/system.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// A name beside path that nothing else uses: the same folder, so the rename stays on one disk.
-std::string partialName(const std::string& path) {
-    std::random_device random;
-    std::error_code ignored;
-    for (;;) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".partial-%08x", static_cast<unsigned>(random()));
-        std::string candidate = path + suffix;
-        if (!fs::exists(candidate, ignored)) return candidate;
-    }
-}
-
-}  // namespace
-
 OutputFiles::~OutputFiles() {
-    std::error_code ignored;
     for (File& file : files_) {
-        file.stream.reset();
-        if (!file.partial.empty()) fs::remove(file.partial, ignored);
+        finish(file);
+        if (!file.partial.empty()) {
+            os::removeFile(file.partial);
+            forgetOnStop(file.partial);
+        }
     }
 }
 
@@ -43,9 +31,25 @@ void OutputFiles::fail(const File& file, const std::string& why) {
     ok_ = false;
 }
 
+int OutputFiles::finish(File& file) {
+    int error = 0;
+    if (file.stream) {
+        file.stream->flush();
+        error = file.buffer->error();
+        file.stream.reset();
+        file.buffer.reset();
+    }
+    if (file.descriptor >= 0) {
+        const int closing = os::syncAndClose(file.descriptor);
+        file.descriptor = -1;
+        if (error == 0) error = closing;
+    }
+    return error;
+}
+
 std::ostream* OutputFiles::open(const std::string& path, const char* what) {
     if (path.empty()) return nullptr;
-    File file{path, path, "", what, nullptr};
+    File file{path, path, "", what, -1, nullptr, nullptr};
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::is_directory(status)) {
@@ -54,35 +58,41 @@ std::ostream* OutputFiles::open(const std::string& path, const char* what) {
     }
     // A pipe or a device (a FIFO, /dev/null, /dev/stdout on a terminal) is written where it is:
     // renaming onto it would put a plain file in its place. A link to a file is followed, so
-    // the link stays and the file it names gets the output.
+    // the link stays and the file it names gets the output. A file is written beside its
+    // place under a new name, made exclusively: a link planted there is never followed.
+    int failure = 0;
     if (fs::is_regular_file(status)) {
         if (fs::path real = fs::canonical(path, error); !error) file.place = real.string();
-        file.partial = partialName(file.place);
+        failure = createBeside(file.place, 0666, file.partial, file.descriptor);
     } else if (!fs::exists(status)) {
-        file.partial = partialName(path);
+        failure = createBeside(path, 0666, file.partial, file.descriptor);
+    } else {
+        failure = os::openExisting(file.place, file.descriptor);
     }
-    errno = 0;
-    const std::string& written = file.partial.empty() ? file.place : file.partial;
-    file.stream = std::make_unique<std::ofstream>(written, std::ios::binary | std::ios::trunc);
-    if (!*file.stream) {
-        fail(file, std::strerror(errno != 0 ? errno : EACCES));
+    if (failure != 0) {
+        file.partial.clear();
+        fail(file, std::strerror(failure));
         return nullptr;
     }
+    if (!file.partial.empty()) removeOnStop(file.partial);
+    file.buffer = std::make_unique<DescriptorBuffer>(file.descriptor);
+    file.stream = std::make_unique<std::ostream>(file.buffer.get());
     files_.push_back(std::move(file));
     return files_.back().stream.get();
 }
 
 bool OutputFiles::close() {
-    std::error_code error;
     for (File& file : files_) {
-        file.stream->close();
-        if (file.stream->fail()) {
-            fail(file, std::strerror(EIO));
+        if (int error = finish(file); error != 0) {
+            fail(file, std::strerror(error));
         } else if (!file.partial.empty()) {
-            fs::rename(file.partial, file.place, error);
-            if (error) fail(file, error.message());
+            if (int moving = os::moveReplacing(file.partial, file.place); moving != 0)
+                fail(file, std::strerror(moving));
         }
-        if (!file.partial.empty()) fs::remove(file.partial, error);
+        if (!file.partial.empty()) {
+            os::removeFile(file.partial);  // still there only when it failed
+            forgetOnStop(file.partial);
+        }
     }
     files_.clear();
     return ok_;

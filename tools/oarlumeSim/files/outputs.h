@@ -1,12 +1,14 @@
 // The files a command writes: each written to a file of its own beside its place, opened before
 // the ride so a bad path fails at once, and renamed into place only once it is whole, so a
-// failure never leaves half a file over a good one. Pipes and devices are written in place.
+// failure never leaves half a file over a good one, nor, on Ctrl-C or SIGTERM, a half file
+// beside it. Pipes and devices are written in place.
 #pragma once
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/oarlumeSim/files/descriptorStream.h"
 
 namespace oarlumeSim {
 
@@ -33,9 +35,13 @@ private:
         std::string place;    // the file it becomes: path with its links followed
         std::string partial;  // where it is written until it is whole; empty: written in place
         const char* what;
-        std::unique_ptr<std::ofstream> stream;
+        int descriptor = -1;
+        std::unique_ptr<DescriptorBuffer> buffer;
+        std::unique_ptr<std::ostream> stream;
     };
     void fail(const File& file, const std::string& why);
+    // The file's descriptor closed, the first failure of its writes, flush or close given.
+    static int finish(File& file);
 
     std::string command_;
     std::ostream& err_;

@@ -58,11 +58,60 @@ struct KeyEntry {
 struct FileScan {
     std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // folded section, key
     std::map<std::string, int> sectionLines;  // folded known section -> line of its header
-    std::vector<IniWarning> warnings;
+};
+
+// The settings' names measured once: a file of a million lines asks about each line.
+struct RowNames {
+    std::string_view section, key;
+};
+const std::vector<RowNames>& rowNames() {
+    static const std::vector<RowNames> names = [] {
+        std::vector<RowNames> all;
+        for (const SettingRow& row : settingRows) all.push_back({row.section, row.key});
+        return all;
+    }();
+    return names;
+}
+
+// Warnings as they are found: the first warningLimit kept, with their text made only then (a
+// guess at a typo costs an edit distance per setting), the rest counted. For every warning,
+// kept or not, it remembers whether it concerns one of the settings, which later checks ask.
+class Warnings {
+public:
+    template <typename Text>
+    void add(const std::string& section, const std::string& key, int line, Text text) {
+        noteSetting(section, key);
+        if (kept_.size() < warningLimit)
+            kept_.push_back({section, key, line, text()});
+        else
+            ++more_;
+    }
+    // One per setting warned about, without its text, as settingsWarnings takes them.
+    const std::vector<IniWarning>& aboutSettings() const { return aboutSettings_; }
+    void moveInto(IniInspection& inspection) {
+        inspection.warnings = std::move(kept_);
+        inspection.moreWarnings = more_;
+    }
+
+private:
+    void noteSetting(const std::string& section, const std::string& key) {
+        if (key.empty()) return;
+        for (const IniWarning& known : aboutSettings_)
+            if (known.key == key && known.section == section) return;
+        for (const RowNames& row : rowNames())
+            if (row.key == key && row.section == section) {
+                aboutSettings_.push_back({section, key, 0, ""});
+                return;
+            }
+    }
+
+    std::vector<IniWarning> kept_;
+    std::size_t more_ = 0;
+    std::vector<IniWarning> aboutSettings_;
 };
 
 bool knownSection(const std::string& section) {
-    for (const SettingRow& row : settingRows)
+    for (const RowNames& row : rowNames())
         if (sameName(row.section, section)) return true;
     return false;
 }
@@ -83,14 +132,14 @@ std::optional<std::string> closestKey(const std::string& section, const std::str
 }
 
 bool knownKey(const std::string& section, const std::string& key) {
-    for (const SettingRow& row : settingRows)
-        if (sameName(row.section, section) && sameName(row.key, key)) return true;
+    for (const RowNames& row : rowNames())
+        if (sameName(row.key, key) && sameName(row.section, section)) return true;
     return false;
 }
 
 // The light scan for what the reader silently ignores: sections and keys it never asks for.
 // Names are compared and quoted as written, NULs included.
-FileScan scanFile(const std::string& name, std::string_view text) {
+FileScan scanFile(const std::string& name, std::string_view text, Warnings& warnings) {
     FileScan scan;
     enum class Place { beforeAny, known, skipped };
     Place place = Place::beforeAny;
@@ -100,23 +149,24 @@ FileScan scanFile(const std::string& name, std::string_view text) {
     for (size_t index = 0; index < lines.size(); ++index) {
         const IniLine& line = lines[index];
         int lineNumber = static_cast<int>(index) + 1;
-        std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
         if (line.kind == IniLine::Kind::blank || line.kind == IniLine::Kind::comment) continue;
 
         if (line.kind == IniLine::Kind::section) {
             section = spanText(text, line.name);
             auto earlier = sectionLines.find(foldedName(section));
             if (!knownSection(section)) {
-                scan.warnings.push_back({section, "", lineNumber,
-                                         where + "unknown section [" + printable(section) +
-                                             "]; the plug-in reads nothing from it"});
+                warnings.add(section, "", lineNumber, [&] {
+                    return where() + "unknown section [" + printable(section) +
+                           "]; the plug-in reads nothing from it";
+                });
                 place = Place::skipped;
             } else if (earlier != sectionLines.end()) {
-                scan.warnings.push_back({section, "", lineNumber,
-                                         where + "[" + printable(section) +
-                                             "] again; the plug-in reads only the first one "
-                                             "(line " +
-                                             std::to_string(earlier->second) + ")"});
+                warnings.add(section, "", lineNumber, [&] {
+                    return where() + "[" + printable(section) +
+                           "] again; the plug-in reads only the first one (line " +
+                           std::to_string(earlier->second) + ")";
+                });
                 place = Place::skipped;
             } else {
                 sectionLines[foldedName(section)] = lineNumber;
@@ -125,34 +175,37 @@ FileScan scanFile(const std::string& name, std::string_view text) {
             continue;
         }
         if (place == Place::beforeAny) {
-            scan.warnings.push_back(
-                {"", "", lineNumber,
-                 where + quotedText(trimBlanks(text.substr(line.begin, line.end - line.begin))) +
-                     " is outside any section; the plug-in ignores it"});
+            warnings.add("", "", lineNumber, [&] {
+                return where() +
+                       quotedText(trimBlanks(text.substr(line.begin, line.end - line.begin))) +
+                       " is outside any section; the plug-in ignores it";
+            });
             continue;
         }
         if (place == Place::skipped) continue;
 
         std::string key(spanText(text, line.name));
-        std::string value(spanText(text, line.value));
         if (!knownKey(section, key)) {
-            std::string warning = where + "unknown key " + printable(key) + " in [" +
-                                  printable(section) +
-                                  "]; the plug-in ignores it";
-            if (auto guess = closestKey(section, key)) warning += " (did you mean " + *guess + "?)";
-            scan.warnings.push_back({section, key, lineNumber, warning});
+            warnings.add(section, key, lineNumber, [&] {
+                std::string warning = where() + "unknown key " + printable(key) + " in [" +
+                                      printable(section) + "]; the plug-in ignores it";
+                if (auto guess = closestKey(section, key))
+                    warning += " (did you mean " + *guess + "?)";
+                return warning;
+            });
             continue;
         }
         auto id = std::make_pair(foldedName(section), foldedName(key));
         auto earlier = scan.keys.find(id);
         if (earlier != scan.keys.end()) {
-            scan.warnings.push_back({section, key, lineNumber,
-                                     where + printable(key) + " again in [" + printable(section) +
-                                         "]; the plug-in uses the first one (line " +
-                                         std::to_string(earlier->second.line) + ")"});
+            warnings.add(section, key, lineNumber, [&] {
+                return where() + printable(key) + " again in [" + printable(section) +
+                       "]; the plug-in uses the first one (line " +
+                       std::to_string(earlier->second.line) + ")";
+            });
             continue;
         }
-        scan.keys[id] = KeyEntry{lineNumber, value};
+        scan.keys[id] = KeyEntry{lineNumber, std::string(spanText(text, line.value))};
     }
     return scan;
 }
@@ -174,12 +227,12 @@ std::string magnitude(const std::string& text) {
 
 // The warnings about one key's value, which the reader turned into found.
 void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
-                const std::string& fileName, std::vector<IniWarning>& warnings) {
+                const std::string& fileName, Warnings& warnings) {
     std::string where = fileName + ":" + std::to_string(entry.line) + ": [" + row.section + "] " +
                         row.key + " = " +
                         (entry.value.empty() ? "(nothing)" : printable(entry.value));
     auto warn = [&](const std::string& what) {
-        warnings.push_back({row.section, row.key, entry.line, where + what});
+        warnings.add(row.section, row.key, entry.line, [&] { return where + what; });
     };
     std::string reads = std::to_string(found);
     std::string used = row.flag ? (found != 0 ? "on" : "off")
@@ -197,10 +250,9 @@ void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
 }
 
 // The warnings of the file's lines and keys: what the reader skips, misses or misreads.
-std::vector<IniWarning> fileWarnings(const std::string& fileName, std::string_view bytes,
-                                     const std::vector<SettingValue>& values) {
-    FileScan scan = scanFile(fileName, readerText(bytes));
-    std::vector<IniWarning> warnings = scan.warnings;
+void fileWarnings(const std::string& fileName, std::string_view bytes,
+                  const std::vector<SettingValue>& values, Warnings& warnings) {
+    FileScan scan = scanFile(fileName, readerText(bytes), warnings);
     std::vector<std::string> missingSections;
     for (std::size_t index = 0; index < values.size(); ++index) {
         const SettingValue& value = values[index];
@@ -212,22 +264,23 @@ std::vector<IniWarning> fileWarnings(const std::string& fileName, std::string_vi
             if (std::find(missingSections.begin(), missingSections.end(), id.first) ==
                 missingSections.end()) {
                 missingSections.push_back(id.first);
-                warnings.push_back({row.section, "", 0,
-                                    fileName + ": section [" + row.section +
-                                        "] is missing; the plug-in uses 0 for all its keys"});
+                warnings.add(row.section, "", 0, [&] {
+                    return fileName + ": section [" + row.section +
+                           "] is missing; the plug-in uses 0 for all its keys";
+                });
             }
             continue;
         }
         auto entry = scan.keys.find(id);
         if (entry == scan.keys.end()) {
-            warnings.push_back({row.section, row.key, 0,
-                                fileName + ": [" + row.section + "] " + row.key +
-                                    " is missing; the plug-in uses 0"});
+            warnings.add(row.section, row.key, 0, [&] {
+                return fileName + ": [" + row.section + "] " + row.key +
+                       " is missing; the plug-in uses 0";
+            });
             continue;
         }
         checkValue(row, entry->second, value.raw, fileName, warnings);
     }
-    return warnings;
 }
 
 }  // namespace
@@ -261,10 +314,20 @@ IniInspection inspectText(std::string_view bytes, const std::string& path) {
         inspection.values.push_back({&row, raw, value});
     }
     const std::string fileName = printable(path);
-    inspection.warnings = fileWarnings(fileName, bytes, inspection.values);
-    for (IniWarning& warning : settingsWarnings(fileName, inspection.settings, inspection.warnings))
-        inspection.warnings.push_back(std::move(warning));
+    Warnings warnings;
+    fileWarnings(fileName, bytes, inspection.values, warnings);
+    for (IniWarning& warning :
+         settingsWarnings(fileName, inspection.settings, warnings.aboutSettings()))
+        warnings.add(warning.section, warning.key, warning.line, [&] { return warning.text; });
+    warnings.moveInto(inspection);
     return inspection;
+}
+
+std::string moreWarningsText(const IniInspection& inspection) {
+    if (inspection.moreWarnings == 0) return "";
+    return printable(inspection.path) + ": " + std::to_string(inspection.moreWarnings) +
+           " more warning" + (inspection.moreWarnings == 1 ? "" : "s") +
+           ", not listed (only the first " + std::to_string(warningLimit) + " are)";
 }
 
 IniInspection inspectIni(const std::string& path) {

@@ -25,14 +25,23 @@ struct IniWarning {
     std::string text;  // the whole message, "FILE:LINE: ..."
 };
 
+// The most warnings an inspection keeps; past them it only counts. A file of a million
+// unknown keys gives a hundred lines and a count, not a million lines.
+constexpr std::size_t warningLimit = 100;
+
 struct IniInspection {
     std::string path;             // as given
     bool readable = false;        // false: the plug-in reads every value as 0
     std::string problem;          // why it cannot be read
     RowingSettings settings{};    // exactly what the plug-in loads
     std::vector<SettingValue> values;  // one per settingRows row, in its order
-    std::vector<IniWarning> warnings;
+    std::vector<IniWarning> warnings;  // the first warningLimit
+    std::size_t moreWarnings = 0;      // found past those, counted only
 };
+
+// The line that stands for the warnings not kept ("FILE: 999900 more warnings, not listed");
+// empty when every warning was kept.
+std::string moreWarningsText(const IniInspection& inspection);
 
 // Reads path (a regular file, bounded by iniFileLimit) and inspects its bytes as inspectText
 // does; a bare file name means the current folder, as ".\Oarlume.ini" does for the plug-in.

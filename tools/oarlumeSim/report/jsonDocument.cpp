@@ -138,6 +138,10 @@ json settingsJson(const RiddenFile& file) {
                             {"key", orNull(warning.key)},
                             {"message", warning.text}});
     }
+    // Past the first warnings, one that tells how many more there are.
+    if (std::string more = moreWarningsText(file.ini); !more.empty())
+        warnings.push_back({{"line", nullptr}, {"section", nullptr}, {"key", nullptr},
+                            {"message", more}});
     return {{"file", file.ini.path.empty() ? json() : json(file.ini.path)},
             {"rows", rows},
             {"warnings", warnings}};

@@ -8,7 +8,7 @@
 
 #include "tools/oarlumeSim/report/drawings.h"
 #include "tools/oarlumeSim/serve/embeddedFiles.h"
-#include "tools/oarlumeSim/files/outputs.h"
+#include "tools/oarlumeSim/files/replace.h"
 #include "tools/oarlumeSim/report/jsonDocument.h"
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/ini/guide.h"
@@ -242,29 +242,9 @@ json TuningSession::preview(const json& request) {
     return document;
 }
 
-// The new text beside the file, renamed over it when whole; the previous bytes likewise into
-// FILE.bak first, so a failure at any step leaves the file as it was.
-void TuningSession::writeFile(const std::string& previous, bool existed, const std::string& text) {
-    std::error_code error;
-    // Through a link, the file it names is replaced, and the link stays.
-    const std::string target = fs::is_symlink(iniPath_, error)
-                                   ? fs::canonical(iniPath_, error).string()
-                                   : iniPath_;
-    const fs::perms mode = existed ? fs::status(target, error).permissions() : fs::perms::unknown;
-    std::ostringstream why;
-    auto put = [&](const std::string& path, const char* what, const std::string& bytes) {
-        OutputFiles out(command, why);
-        if (std::ostream* stream = out.open(path, what)) *stream << bytes;
-        if (!out.close()) throw ApiError(500, why.str().substr(0, why.str().find('\n')));
-    };
-    if (existed) put(iniPath_ + ".bak", "backup", previous);
-    put(target, "ini", text);
-    if (mode != fs::perms::unknown) fs::permissions(target, mode, error);
-}
-
-json TuningSession::save(const json& request) {
-    const std::vector<IniChange> changes = changesOf(request);
-    std::lock_guard<std::mutex> lock(fileMutex_);
+// The file on disk now, when it is still the file as loaded (else 409: another program's
+// edit is never overwritten). Called under fileMutex_.
+std::shared_ptr<const TuningSession::LoadedFile> TuningSession::fileAsLoaded() {
     std::string problem;
     std::shared_ptr<const LoadedFile> now = readFile(problem);
     if (now == nullptr) throw ApiError(409, problem);
@@ -272,24 +252,79 @@ json TuningSession::save(const json& request) {
         throw ApiError(409, printable(iniPath_) +
                                 " changed on disk since it was loaded; Reload takes it as it is "
                                 "now (your changes stay on the page), then Save again");
+    return now;
+}
+
+// text as the file, by files/replace: its rights kept, the version it replaces kept, and an
+// edit landing meanwhile kept too (409). Called under fileMutex_.
+json TuningSession::write(const LoadedFile& now, const std::string& text) {
     std::vector<NamedPath> inputs = {{iniPath_, "the ini file"}};
     for (const Scenario& scenario : scenarios_)
         if (scenario.fromFile) inputs.push_back({scenario.name, "the scenario file"});
-    std::string same = sameFileProblem(inputs, {{iniPath_ + ".bak", "the backup"}});
-    if (!same.empty()) throw ApiError(409, same);
+    // Each version apart from the inputs; the first and the latest may be one file.
+    for (const KeptVersion& version : keptVersions(iniPath_))
+        if (std::string same = sameFileProblem(inputs, {{version.path, "the kept version"}});
+            !same.empty())
+            throw ApiError(409, same);
+    Replacement replacement{iniPath_, now.exists, now.bytes, text, beforeSwap_};
+    const Replaced replaced = replaceFile(replacement);
+    switch (replaced.outcome) {
+        case Replaced::Outcome::done: break;
+        case Replaced::Outcome::changed: throw ApiError(409, replaced.problem);
+        case Replaced::Outcome::refused: throw ApiError(403, replaced.problem);
+        case Replaced::Outcome::failed: throw ApiError(500, replaced.problem);
+    }
+    std::string problem;
+    std::shared_ptr<const LoadedFile> saved = readFile(problem);
+    if (saved == nullptr) throw ApiError(500, problem);
+    loaded_ = saved;
+    auto orNull = [](const std::string& path) { return path.empty() ? json() : json(path); };
+    return {{"saved", true}, {"file", iniPath_}, {"backup", orNull(replaced.backup)},
+            {"original", orNull(replaced.original)}, {"created", !now.exists},
+            {"settings", settingsOf(*saved)}};
+}
+
+json TuningSession::save(const json& request) {
+    const std::vector<IniChange> changes = changesOf(request);
+    std::lock_guard<std::mutex> lock(fileMutex_);
+    std::shared_ptr<const LoadedFile> now = fileAsLoaded();
     IniPatch patch = patchIni(now->bytes, changes);
     if (!patch.ok) throw ApiError(422, patch.problem);
     if (now->exists && patch.text == now->bytes)
         return {{"saved", false}, {"file", iniPath_}, {"backup", nullptr},
                 {"message", "nothing to save: the file holds these values already"},
                 {"settings", settingsOf(*now)}};
-    writeFile(now->bytes, now->exists, patch.text);
-    std::shared_ptr<const LoadedFile> saved = readFile(problem);
-    if (saved == nullptr) throw ApiError(500, problem);
-    loaded_ = saved;
-    return {{"saved", true}, {"file", iniPath_},
-            {"backup", now->exists ? json(iniPath_ + ".bak") : json()},
-            {"created", !now->exists}, {"settings", settingsOf(*saved)}};
+    return write(*now, patch.text);
+}
+
+json TuningSession::versions() const {
+    json list = json::array();
+    for (const KeptVersion& version : keptVersions(iniPath_))
+        if (version.exists)
+            list.push_back(
+                {{"version", version.name}, {"file", version.path}, {"what", version.what}});
+    return {{"file", iniPath_}, {"versions", list}};
+}
+
+json TuningSession::restore(const json& request) {
+    if (!request.contains("version") || !request["version"].is_string())
+        throw ApiError(400, "\"version\" must name a kept version: \"orig\" or \"bak\"");
+    const std::string name = request["version"];
+    std::lock_guard<std::mutex> lock(fileMutex_);
+    for (const KeptVersion& version : keptVersions(iniPath_)) {
+        if (version.name != name) continue;
+        if (!version.exists) break;
+        std::string text, problem;
+        if (!readInput(version.path, iniFileLimit, text, problem))
+            throw ApiError(409, "cannot read " + quotedText(version.path) + ": " + problem);
+        std::shared_ptr<const LoadedFile> now = fileAsLoaded();
+        if (now->exists && text == now->bytes)
+            return {{"saved", false}, {"file", iniPath_}, {"backup", nullptr},
+                    {"message", "nothing to restore: the file holds that version already"},
+                    {"settings", settingsOf(*now)}};
+        return write(*now, text);
+    }
+    throw ApiError(404, "no kept version " + quotedText(name) + " of " + quotedText(iniPath_));
 }
 
 json TuningSession::reload() {
@@ -320,8 +355,16 @@ bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
     std::vector<NamedPath> inputs;
     if (first.fromFile) inputs.push_back({first.name, "the scenario file"});
     scenarios_.insert(scenarios_.begin(), std::move(first));
-    problem = sameFileProblem(inputs, {{iniPath_, "the ini file"}, {iniPath_ + ".bak", "the backup"}});
-    if (!problem.empty()) return false;
+    if (std::string other = pluginPathProblem(iniPath_); !other.empty()) {
+        problem = "the ini file " + quotedText(iniPath_) + ": " + other;
+        return false;
+    }
+    // Each apart from the scenario file; the first and the latest version may be one file.
+    std::vector<NamedPath> outputs = {{iniPath_, "the ini file"}};
+    for (const KeptVersion& version : keptVersions(iniPath_))
+        outputs.push_back({version.path, "the kept version"});
+    for (const NamedPath& output : outputs)
+        if (!(problem = sameFileProblem(inputs, {output})).empty()) return false;
     loaded_ = readFile(problem);
     if (loaded_ == nullptr) return false;
     const fs::path folder = fs::path(iniPath_).parent_path();

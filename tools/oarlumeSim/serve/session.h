@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,16 @@ public:
     nlohmann::json save(const nlohmann::json& request);
     // POST /api/reload: the file as it is on disk now becomes the file as loaded.
     nlohmann::json reload();
+    // The versions Save keeps beside the file: {"file", "versions": [{"version", "file",
+    // "what"}]}, the first one ("orig") first, then the one before the latest Save ("bak").
+    nlohmann::json versions() const;
+    // {"version": "orig" | "bak"} -> that version's text saved as the file, by the rules of
+    // Save (the version it replaces kept as FILE.bak); answers as save.
+    nlohmann::json restore(const nlohmann::json& request);
+
+    // Runs inside each Save, after the check that the file is as loaded and just before the new
+    // version takes its place: where a test lands another program's edit.
+    void setBeforeSwap(std::function<void()> hook) { beforeSwap_ = std::move(hook); }
 
 private:
     struct LoadedFile;
@@ -68,7 +79,8 @@ private:
     RiddenFile rideText(const std::string& text, const std::string& label, const Scenario& scenario);
     std::shared_ptr<const RiddenFile> loadedRide(const LoadedFile& file, const Scenario& scenario);
     nlohmann::json settingsOf(const LoadedFile& file) const;
-    void writeFile(const std::string& previous, bool existed, const std::string& text);
+    std::shared_ptr<const LoadedFile> fileAsLoaded();
+    nlohmann::json write(const LoadedFile& now, const std::string& text);
 
     std::string iniPath_;
     std::vector<Scenario> scenarios_;
@@ -78,6 +90,7 @@ private:
     // The plug-in's core keeps module-wide state: one ride at a time, the rest in a queue.
     std::mutex rideMutex_;
     std::atomic<int> queued_{0};
+    std::function<void()> beforeSwap_;
 };
 
 }  // namespace oarlumeSim

@@ -1,6 +1,7 @@
 // oarlume-sim against hostile input, as its own process: FIFOs, devices, huge and binary files,
-// link loops, crafted names, outputs aimed at inputs. Each case must end at once with its exit
-// status, print a bounded, escaped message and leave every input as it was.
+// link loops, crafted names, outputs aimed at inputs, a stdout that cannot be written, a stop
+// in the middle of a ride. Each case must end at once with its exit status, print a bounded,
+// escaped message and leave every input as it was and no half file behind.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,22 +40,59 @@ std::string slurp(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// Where the tool's stdout goes; its stderr goes to the output file in every case.
+enum class Stdout {
+    file,        // the output file, with stderr
+    closed,      // no descriptor 1 at all
+    full,        // /dev/full: every write fails with ENOSPC
+    brokenPipe,  // a pipe whose reader is gone, with SIGPIPE ignored
+};
+
+// Whether the folder holds a half-written output.
+bool holdsPartial(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".partial-") != std::string::npos) return true;
+    return false;
+}
+
 // Runs oarlume-sim with args in folder; a run that outlasts a minute is killed by its alarm.
-Outcome runSim(const std::vector<std::string>& args, const fs::path& folder) {
+// stopWith: a signal sent once the run's half-written outputs are there, 0 for none.
+Outcome runSim(const std::vector<std::string>& args, const fs::path& folder,
+               Stdout stdoutTo = Stdout::file, int stopWith = 0) {
     const fs::path out = folder / "run.out";
     auto start = std::chrono::steady_clock::now();
     std::fflush(nullptr);  // or the child would print the parent's buffered lines again
+    int pipeEnds[2] = {-1, -1};
+    if (stdoutTo == Stdout::brokenPipe && pipe(pipeEnds) != 0) return {};
     pid_t child = fork();
     if (child == 0) {
         if (chdir(folder.c_str()) != 0) _exit(127);
         std::freopen(out.c_str(), "wb", stdout);
         dup2(fileno(stdout), fileno(stderr));
+        if (stdoutTo == Stdout::closed) close(1);
+        if (stdoutTo == Stdout::full) std::freopen("/dev/full", "wb", stdout);
+        if (stdoutTo == Stdout::brokenPipe) {
+            dup2(pipeEnds[1], 1);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            std::signal(SIGPIPE, SIG_IGN);  // kept across exec
+        }
         std::vector<char*> argv = {const_cast<char*>(OARLUME_SIM_BINARY)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         alarm(60);
         execv(OARLUME_SIM_BINARY, argv.data());
         _exit(127);
+    }
+    if (pipeEnds[0] >= 0) {
+        close(pipeEnds[0]);  // the reader gone before the first write
+        close(pipeEnds[1]);
+    }
+    if (stopWith != 0) {
+        for (int tries = 0; tries < 300 && !holdsPartial(folder); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the ride
+        kill(child, stopWith);
     }
     int status = 0;
     rusage usage{};
@@ -73,9 +113,13 @@ bool rawByte(unsigned char byte) { return (byte < 0x20 && byte != '\n') || byte 
 
 struct Case {
     const char* name;
-    std::vector<std::string> args;  // "@name" is the fixture file of that name
-    int status;
+    std::vector<std::string> args;
+    int status;        // the exit status; below 0, killed by that signal
     std::string says;  // in the output
+    Stdout stdoutTo = Stdout::file;
+    int stopWith = 0;  // a signal sent in the middle of the ride
+    const char* made = nullptr;    // an output the case makes...
+    const char* begins = nullptr;  // ...and what it begins with
 };
 
 class HostileInput : public ::testing::Test {
@@ -104,6 +148,13 @@ protected:
         sized("nuls.txt", 200u << 20);
         sized("huge.ini", 17u << 20);
         write("old.svg", "an earlier drawing\n");
+        // A legal Linux name that the plug-in's reader would read as my/settings.ini.
+        fs::copy_file(shippedIni, folder / "my\\settings.ini");
+        // 10 MB of keys the plug-in does not know, in one of its sections.
+        std::string unknown = slurp(shippedIni);
+        for (int key = 0; key < 1000000; ++key)
+            unknown += "k" + std::to_string(1000000 + key) + "=1\n";
+        write("unknown.ini", unknown);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -131,6 +182,18 @@ protected:
 
 TEST_F(HostileInput, EndsAtOnceWithItsStatusABoundedEscapedMessageAndInputsIntact) {
     const std::string dead = "no/such/folder/out.svg";
+    const std::vector<std::string> fiveSeconds = {"--scenario", "forward", "--seconds", "5"};
+    auto with = [](std::vector<std::string> words, const std::vector<std::string>& more) {
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    std::vector<std::string> manyFiles = {"compare"};
+    manyFiles.insert(manyFiles.end(), 65, "Oarlume.ini");
+    std::vector<std::string> manyHours(manyFiles.begin(), manyFiles.begin() + 20);
+    manyHours.insert(manyHours.end(), {"--seconds", "3600"});
+    const std::vector<std::string> longRide = {"ride",  "--scenario", "forward",  "--seconds",
+                                               "3600",  "--csv",      "long.csv", "--svg",
+                                               "long.svg"};
     const Case cases[] = {
         {"FIFO as ini FILE", {"ini", "fifo"}, 2, "FIFO"},
         {"FIFO as --ini", {"ride", "--ini", "fifo"}, 2, "FIFO"},
@@ -172,17 +235,48 @@ TEST_F(HostileInput, EndsAtOnceWithItsStatusABoundedEscapedMessageAndInputsIntac
          "late.txt:3: the event at 9 s comes after the ride's end"},
         {"a board no boat has", {"ride", "--scenario", "hash.txt"}, 0,
          "'0x12345678' is none of the three boat models"},
+        {"stdout closed, an SVG asked for", with({"ride", "--svg", "track.svg"}, fiveSeconds), 1,
+         "cannot write to stdout: Bad file descriptor", Stdout::closed, 0, "track.svg", "<svg"},
+        {"ride --json onto a full disk", with({"ride", "--json"}, fiveSeconds), 1,
+         "cannot write to stdout: No space left on device", Stdout::full},
+        {"compare onto a full disk", with({"compare", "Oarlume.ini", "link.ini"}, fiveSeconds), 1,
+         "No space left on device", Stdout::full},
+        {"ini onto a full disk", {"ini", "Oarlume.ini"}, 1, "No space left on device",
+         Stdout::full},
+        {"a reader gone away", with({"ride", "--json"}, fiveSeconds), 1,
+         "cannot write to stdout: Broken pipe", Stdout::brokenPipe},
+        {"'\\' in the ini path of ini", {"ini", "my\\settings.ini"}, 2,
+         "would read 'my/settings.ini'"},
+        {"'\\' in the ini path of ride", {"ride", "--ini", "my\\settings.ini"}, 2,
+         "would read 'my/settings.ini'"},
+        {"'\\' in the ini path of compare", {"compare", "Oarlume.ini", "my\\settings.ini"}, 2,
+         "would read 'my/settings.ini'"},
+        {"'\\' in the ini path of serve", {"serve", "--ini", "my\\settings.ini", "--port", "0"},
+         2, "would read 'my/settings.ini'"},
+        {"SIGTERM in a ride with outputs", longRide, -SIGTERM, "", Stdout::file, SIGTERM},
+        {"Ctrl-C in a ride with outputs", longRide, -SIGINT, "", Stdout::file, SIGINT},
+        {"compare over its hours", manyHours, 2, "compare rides at most 18 hours"},
+        {"compare over its files", manyFiles, 2, "compare takes at most 64 settings files"},
+        {"a million unknown keys", {"ini", "unknown.ini"}, 1, "999900 more warnings, not listed"},
+        {"a million unknown keys in JSON", with({"ride", "--ini", "unknown.ini", "--json"},
+                                                {"--scenario", "forward", "--seconds", "1"}),
+         0, "999900 more warnings, not listed"},
     };
     std::printf("%-44s %6s %10s %8s\n", "case", "exit", "peak KiB", "seconds");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::map<std::string, std::string> before = inputs();
-        Outcome outcome = runSim(c.args, folder);
+        Outcome outcome = runSim(c.args, folder, c.stdoutTo, c.stopWith);
         std::printf("%-44s %6d %10ld %8.3f\n", c.name, outcome.status, outcome.peakKiB,
                     outcome.seconds);
-        ASSERT_TRUE(outcome.exited) << "killed by signal " << -outcome.status << ":\n"
-                                    << outcome.output;
+        ASSERT_EQ(outcome.exited, c.status >= 0) << "signal " << -outcome.status << ":\n"
+                                                 << outcome.output;
         EXPECT_EQ(outcome.status, c.status) << outcome.output;
+        if (c.made != nullptr) {
+            EXPECT_EQ(slurp(folder / c.made).rfind(c.begins, 0), 0u)
+                << c.made << " holds another output";
+            fs::remove(folder / c.made);
+        }
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
         EXPECT_LT(outcome.output.size(), 64u << 10) << "output not bounded";
         for (std::size_t i = 0; i < outcome.output.size(); ++i)
