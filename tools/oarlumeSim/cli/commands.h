@@ -31,6 +31,7 @@ struct RideRequest : RideAndCompareOptions {
 
 struct CompareRequest : RideAndCompareOptions {
     std::vector<std::string> inis;  // two or more; the first is the reference
+    bool allManeuvers = false;      // the knock-on maneuvers' blocks too, not one line of them
 };
 
 struct IniRequest {

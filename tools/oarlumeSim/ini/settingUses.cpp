@@ -82,7 +82,7 @@ std::string keyName(const SettingRow& row) {
 
 const std::vector<SettingUse>& settingUses() { return uses; }
 
-std::vector<std::string> maneuversFed(const std::string& section, const std::string& key) {
+std::vector<M> maneuversFedBy(const std::string& section, const std::string& key) {
     std::vector<bool> fed(std::size(harness::maneuverRows), false);
     for (const SettingRow& row : settingRows) {
         if (row.number == nullptr || !sameName(section, row.section) || !sameName(key, row.key))
@@ -91,9 +91,16 @@ std::vector<std::string> maneuversFed(const std::string& section, const std::str
             if (feeds(use, row.number))
                 for (M maneuver : use.maneuvers) fed[static_cast<int>(maneuver)] = true;
     }
-    std::vector<std::string> names;
+    std::vector<M> maneuvers;
     for (const harness::ManeuverRow& row : harness::maneuverRows)
-        if (fed[static_cast<int>(row.maneuver)]) names.push_back(row.name);
+        if (fed[static_cast<int>(row.maneuver)]) maneuvers.push_back(row.maneuver);
+    return maneuvers;
+}
+
+std::vector<std::string> maneuversFed(const std::string& section, const std::string& key) {
+    std::vector<std::string> names;
+    for (M maneuver : maneuversFedBy(section, key))
+        names.push_back(harness::maneuverRow(maneuver).name);
     return names;
 }
 

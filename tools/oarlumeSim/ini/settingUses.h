@@ -23,8 +23,10 @@ struct SettingUse {
 
 const std::vector<SettingUse>& settingUses();
 
-// The maneuvers a key of the file feeds, by the report's names, each once, in the catalogue's
-// order. [MEDIUM]'s force keys feed both forward rowing and the cruise pace.
+// The maneuvers a key of the file feeds, each once, in the catalogue's order. [MEDIUM]'s force
+// keys feed both forward rowing and the cruise pace.
+std::vector<harness::Maneuver> maneuversFedBy(const std::string& section, const std::string& key);
+// The same by the report's names.
 std::vector<std::string> maneuversFed(const std::string& section, const std::string& key);
 
 // A force above this flings the boat. Measured in the simulated world, the first stroke of

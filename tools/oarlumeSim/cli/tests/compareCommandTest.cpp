@@ -93,7 +93,8 @@ TEST_F(CompareTest, ScullKeysChangeTheScullRowsAlone) {
         bool sculling = name.rfind("scull", 0) == 0;
         bool anyDifference = false;
         for (const auto& [measure, perFile] : m["differences"].items())
-            anyDifference = anyDifference || perFile[1]["abs"].get<double>() != 0.0;
+            anyDifference = anyDifference ||
+                            (!perFile[1].is_null() && perFile[1]["abs"].get<double>() != 0.0);
         EXPECT_EQ(anyDifference, sculling) << name;
     }
     // Differences keep the measure's sign: a left turn 40% faster is -40%.
@@ -136,6 +137,16 @@ TEST_F(CompareTest, RideJsonAgreesWithTheTable) {
         searchFrom = at + 1;  // in the same order as the table
         std::istringstream line(text.out.substr(at + 3 + name.size(), 200));
         for (const oarlumeSim::MeasureColumn& column : oarlumeSim::measureColumns) {
+            if (column.aligned) continue;  // a table of their own
+            if (m[column.key].is_null()) {
+                std::string word;
+                for (std::istringstream none(column.noneText); none >> word;) {
+                    std::string printed;
+                    line >> printed;
+                    EXPECT_EQ(printed, word) << name << " " << column.key;
+                }
+                continue;
+            }
             double printed = 0.0;
             line >> printed;
             EXPECT_NEAR(printed, m[column.key].get<double>(),
@@ -213,7 +224,7 @@ TEST_F(CompareTest, RideWarnsFirstAndStrictTurnsWarningsIntoExitOne) {
 TEST_F(CompareTest, TextPrintsTheDifferencesOfTheJson) {
     const std::string layout = std::string(OARLUME_SOURCE_DIR) + "/tests/fixtures/ini/layout.ini";
     const std::vector<std::string> files = {shippedIni.string(), layout};
-    CliRun text = cli({"compare", files[0], files[1], "--scenario", "brake-scull"});
+    CliRun text = cli({"compare", files[0], files[1], "--scenario", "brake-scull", "--all-maneuvers"});
     ASSERT_EQ(text.status, 0) << text.err;
     json document = compareJson(files, "brake-scull");
     std::size_t checked = 0;

@@ -16,15 +16,23 @@ using oarlumeSim::ManeuverMeasures;
 constexpr Maneuver forward = Maneuver::Forward, coasting = Maneuver::Coasting,
                    left = Maneuver::SteerLeft, right = Maneuver::SteerRight;
 
-// Every measure the reports show (a new one is checked as soon as it is listed), and the rest.
+// Every measure of the whole maneuver the reports show (a new one is checked as soon as it is
+// listed), and the rest; the aligned ones have tests of their own.
 void expectMeasures(const ManeuverMeasures& got, const ManeuverMeasures& want) {
     EXPECT_EQ(got.maneuver, want.maneuver);
     EXPECT_EQ(got.stretches, want.stretches);
     EXPECT_EQ(got.pushes, want.pushes);
     EXPECT_NEAR(got.firstAt, want.firstAt, 1e-12);
     EXPECT_NEAR(got.staminaSpent, want.staminaSpent, 1e-12);
-    for (const oarlumeSim::MeasureColumn& column : oarlumeSim::measureColumns)
-        EXPECT_NEAR(got.*column.field, want.*column.field, 1e-12) << column.key;
+    for (const oarlumeSim::MeasureColumn& column : oarlumeSim::measureColumns) {
+        if (column.aligned) continue;
+        const std::optional<double> value = oarlumeSim::measureOf(column, got);
+        const std::optional<double> wanted = oarlumeSim::measureOf(column, want);
+        ASSERT_EQ(value.has_value(), wanted.has_value()) << column.key;
+        if (wanted) {
+            EXPECT_NEAR(*value, *wanted, 1e-12) << column.key;
+        }
+    }
 }
 
 // Each case's maneuvers, in the order first seen, with every measure they must have.
@@ -58,12 +66,19 @@ TEST(Measures, perManeuver) {
          {{.maneuver = forward, .stretches = 1, .seconds = 2, .meanSpeed = -1.75,
            .entrySpeed = -1, .exitSpeed = 4, .topSpeed = -5}}},
         {"stamina taken and pushes count in the maneuver of the frame they happen in",
-         {{0, forward, 0, 0, 100, 1}, {1, forward, 0, 0, 99, 0}, {2, coasting, 0, 0, 97, 3},
-          {3, coasting, 0, 0, 96, 3}, {4, forward, 0, 0, 96, 2}, {5, forward, 0, 0, 95, 1}},
-         {{.maneuver = forward, .stretches = 2, .seconds = 3, .staminaSpent = 2,
-           .staminaPerMinute = 40, .pushes = 4, .pushesPerSecond = 4.0 / 3},
-          {.maneuver = coasting, .firstAt = 2, .stretches = 1, .seconds = 2, .staminaSpent = 3,
-           .staminaPerMinute = 90, .pushes = 6, .pushesPerSecond = 3}}},
+         {{0, forward, 0, 0, 100, 1}, {10, forward, 0, 0, 99, 0}, {20, coasting, 0, 0, 97, 3},
+          {30, coasting, 0, 0, 96, 3}, {40, forward, 0, 0, 96, 2}, {50, forward, 0, 0, 95, 1}},
+         {{.maneuver = forward, .stretches = 2, .seconds = 30, .staminaSpent = 2,
+           .staminaPerMinute = 4, .pushes = 4, .pushesPerSecond = 4.0 / 30},
+          {.maneuver = coasting, .firstAt = 20, .stretches = 1, .seconds = 20, .staminaSpent = 3,
+           .staminaPerMinute = 9, .pushes = 6, .pushesPerSecond = 0.3}}},
+        // The drain ticks every 1.888 s: below three ticks the rate is one tick's chance.
+        {"no stamina per minute below three of the drain's ticks",
+         {{0, forward, 0, 0, 100}, {5.5, forward, 0, 0, 98}, {5.6, coasting, 0, 0, 98},
+          {11.3, coasting, 0, 0, 97}},
+         {{.maneuver = forward, .stretches = 1, .seconds = 5.6, .staminaSpent = 2},
+          {.maneuver = coasting, .firstAt = 5.6, .stretches = 1, .seconds = 5.7,
+           .staminaSpent = 1, .staminaPerMinute = 60 / 5.7}}},
         {"distance is along the track",
          {{0, forward, 0, 0, 100, 0, 0, 0}, {1, forward, 0, 0, 100, 0, 3, 4},
           {2, forward, 0, 0, 100, 0, 3, 0}},
@@ -92,7 +107,8 @@ TEST(Measures, rideTotals) {
                                       .staminaEnd = 97, .staminaSpent = 3, .pushes = 3,
                                       .headingEnd = 30};
     for (const oarlumeSim::TotalColumn& column : oarlumeSim::totalColumns)
-        EXPECT_EQ(totals.*column.field, want.*column.field) << column.shown.key;
+        EXPECT_EQ(oarlumeSim::totalOf(column, totals), oarlumeSim::totalOf(column, want))
+            << column.shown.key;
 }
 
 TEST(Measures, maneuversFirstSeenOverSeveralRides) {
