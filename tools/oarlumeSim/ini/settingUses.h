@@ -42,6 +42,10 @@ std::vector<IniWarning> settingsWarnings(const std::string& fileName,
                                          const RowingSettings& settings,
                                          const std::vector<IniWarning>& already);
 
+// Whether the key is a force of a stroke that also pushes with a force of its own (the fast
+// right turn): a tuner meets that push's asymmetry there.
+bool feedsFixedPush(const std::string& section, const std::string& key);
+
 // How many times the plug-in reads a key of the file (twice for [MEDIUM]'s forces), and the
 // strokes that read it, each once, in the table's order.
 struct KeyReaders {

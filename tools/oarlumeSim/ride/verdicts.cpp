@@ -166,11 +166,11 @@ std::vector<Verdict> verdictsOf(const Comparison& comparison,
             verdict.file = i;
             const ManeuverMeasures* a = files[0].ride.measuresOf(compared.maneuver);
             const ManeuverMeasures* b = files[i].ride.measuresOf(compared.maneuver);
-            if (a == nullptr || b == nullptr)
-                verdict.findings.push_back({Finding::Kind::notRidden, b == nullptr ? 1.0 : 0.0});
-            else if (files[0].ride.offScale() || files[i].ride.offScale())
+            if (files[0].ride.offScale() || files[i].ride.offScale())
                 verdict.findings.push_back(
                     {Finding::Kind::offScale, files[i].ride.offScale() ? 1.0 : 0.0});
+            else if (a == nullptr || b == nullptr)
+                verdict.findings.push_back({Finding::Kind::notRidden, b == nullptr ? 1.0 : 0.0});
             else
                 verdict.findings = findingsOf(*a, *b);
         }
