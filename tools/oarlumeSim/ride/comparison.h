@@ -73,7 +73,7 @@ struct ComparedManeuver {
     // A key that differs feeds it. The others are knock-on: whatever changed in them, what
     // rode before them changed it.
     bool fed = false;
-    std::vector<ComparedFigure> measures;
+    std::vector<ComparedFigure> measures = {};
 };
 
 // Everything that tells the files apart, computed once for every report.

@@ -2,6 +2,9 @@
 // measures, the ride's totals, its stretches, the samples on a time grid, first-seen order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "tools/oarlumeSim/ride/ride.h"
@@ -109,6 +112,122 @@ TEST(Measures, rideTotals) {
     for (const oarlumeSim::TotalColumn& column : oarlumeSim::totalColumns)
         EXPECT_EQ(oarlumeSim::totalOf(column, totals), oarlumeSim::totalOf(column, want))
             << column.shown.key;
+}
+
+// Per pace, over the whole ride: its straight stroke and turns together, none below three of
+// the drain's ticks.
+TEST(Measures, staminaPerPaceOverTheWholeRide) {
+    const oarlumeSim::RideResult ride = madeRide::measured(
+        {{0, Maneuver::Fast, 0, 0, 100}, {4, Maneuver::FastLeft, 0, 0, 98},
+         {6, Maneuver::Cruise, 0, 0, 97}, {8, Maneuver::Fast, 0, 0, 96}, {9, coasting, 0, 0, 95}});
+    const oarlumeSim::RideTotals totals = oarlumeSim::totalsOf(ride);
+    EXPECT_DOUBLE_EQ(totals.fastSeconds, 7.0);
+    // Stamina taken counts in the frame it is taken in: 2 at the turn, 1 back at the fast.
+    EXPECT_DOUBLE_EQ(*totals.fastStaminaPerMinute, 3.0 * 60.0 / 7.0);
+    EXPECT_DOUBLE_EQ(totals.cruiseSeconds, 2.0);
+    EXPECT_FALSE(totals.cruiseStaminaPerMinute.has_value());
+}
+
+// A stretch of one maneuver made frame by frame every 16 ms, from start s into the ride, for
+// seconds s: its heading and speed at each time since the stretch's start; the boat goes north
+// at that speed.
+struct MadeStretch {
+    Maneuver maneuver;
+    double seconds;
+    std::function<double(double)> heading = [](double) { return 0.0; };
+    std::function<double(double)> speed = [](double) { return 0.0; };
+};
+
+std::vector<Frame> framesOf(const std::vector<MadeStretch>& stretches) {
+    std::vector<Frame> frames;
+    int ms = 0;
+    double y = 0.0;
+    for (const MadeStretch& stretch : stretches) {
+        const int begin = ms;
+        for (; ms < begin + static_cast<int>(std::lround(stretch.seconds * 1000)); ms += 16) {
+            const double since = (ms - begin) / 1000.0;
+            Frame& f = frames.emplace_back(Frame{ms / 1000.0, stretch.maneuver,
+                                                 stretch.speed(since), stretch.heading(since)});
+            f.y = y;
+            y += f.speed * 0.016;
+        }
+    }
+    frames.push_back({ms / 1000.0, Maneuver::Still, 0.0, frames.back().heading, 100.0f, 0, 0, y});
+    return frames;
+}
+
+// The aligned measures on rides whose truth is known: each stretch from its own start, the
+// mean over the stretches long enough, none where none is.
+TEST(Measures, alignedOnEachStretchStart) {
+    using M = Maneuver;
+    using Opt = std::optional<double>;
+    // 40 deg/s from the start.
+    auto steady = [](double t) { return 40.0 * t; };
+    // Spins up from 0 to -60 deg/s over 1 s, holds it to 2 s, then stops turning: 90 deg in all.
+    auto spinUp = [](double t) {
+        if (t <= 1.0) return -30.0 * t * t;
+        if (t <= 2.0) return -30.0 - 60.0 * (t - 1.0);
+        return -90.0;
+    };
+    struct Want {
+        Opt at05, at1, at2, peak, to90, toStop, wayToStop;
+    };
+    struct Case {
+        const char* name;
+        std::vector<MadeStretch> stretches;
+        M maneuver;
+        Want want;
+    } cases[] = {
+        {"a constant-rate turn", {{M::SteerRight, 3.0, steady}}, M::SteerRight,
+         {20, 40, 80, 40, 2.25, {}, {}}},
+        // The 1.5 s window that holds most of the turn ends at 2 s: (90 - 7.5) / 1.5.
+        {"a turn that spins up and stops", {{M::FastLeft, 3.0, spinUp}}, M::FastLeft,
+         {-7.5, -30, -90, -55, 2.0, {}, {}}},
+        {"the stretches too short for a mark leave it to those long enough",
+         {{M::SteerLeft, 0.8, [](double t) { return -10.0 * t; }},
+          {M::Coasting, 1.0},
+          {M::SteerLeft, 2.5, [](double t) { return -20.0 * t - 8.0; }}},
+         M::SteerLeft,
+         {-7.5, -20, -40, -20, {}, {}, {}}},
+        // 4 m/s down to 2 in 0.8 s, two frames without a clip, then sculling down to rest:
+        // below 0.5 m/s 0.75 s into the scull, 1.582 s and 3.4 m after the brake began.
+        {"a brake that ends early, and stops through the scull it hands over to",
+         {{M::BrakeRight, 0.8, [](double t) { return 30.0 * t; },
+           [](double t) { return 4.0 - 2.5 * t; }},
+          {M::Coasting, 0.032, [](double) { return 24.0; }, [](double) { return 2.0; }},
+          {M::ScullRight, 2.0, [](double t) { return 24.0 + 20.0 * t; },
+           [](double t) { return std::max(0.0, 2.0 - 2.0 * t); }}},
+         M::BrakeRight,
+         {15, {}, {}, {}, {}, 0.8 + 0.032 + 0.75, 2.4 + 0.064 + 0.9375}},
+        {"a brake let go before the boat stops has no stop",
+         {{M::BrakeRight, 0.8, [](double t) { return 30.0 * t; },
+           [](double t) { return 4.0 - 2.5 * t; }},
+          {M::Coasting, 3.0, [](double) { return 24.0; }, [](double) { return 2.0; }}},
+         M::BrakeRight,
+         {15, {}, {}, {}, {}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const oarlumeSim::RideResult ride = madeRide::measured(framesOf(c.stretches));
+        const ManeuverMeasures* m = ride.measuresOf(c.maneuver);
+        ASSERT_NE(m, nullptr);
+        const std::pair<const char*, std::pair<Opt, Opt>> figures[] = {
+            {"turn at 0.5 s", {m->turnAtHalfSecond, c.want.at05}},
+            {"turn at 1 s", {m->turnAtOneSecond, c.want.at1}},
+            {"turn at 2 s", {m->turnAtTwoSeconds, c.want.at2}},
+            {"peak turn rate", {m->peakTurnRate, c.want.peak}},
+            {"time to 90 deg", {m->timeTo90, c.want.to90}},
+            {"time to stop", {m->timeToStop, c.want.toStop}},
+            {"distance to stop", {m->distanceToStop, c.want.wayToStop}},
+        };
+        for (const auto& [what, got] : figures) {
+            ASSERT_EQ(got.first.has_value(), got.second.has_value()) << what;
+            // Frames 16 ms apart: a mark falls between two and is read off the line between.
+            if (got.second) {
+                EXPECT_NEAR(*got.first, *got.second, 0.05) << what;
+            }
+        }
+    }
 }
 
 TEST(Measures, maneuversFirstSeenOverSeveralRides) {
