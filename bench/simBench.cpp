@@ -1,9 +1,13 @@
-// oarlume-bench-sim: the simulator's throughput, the cost of a switch between scripts, and the
-// load-time settings read. Takes the host build's core, stand-in hook and oarlume-sim library.
+// oarlume-bench-sim: the simulator's throughput, compare's cost over its rides, the cost of a
+// switch between scripts, and the load-time settings read. Takes the host build's core, stand-in hook and oarlume-sim library.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -92,6 +96,38 @@ void tourOfThree(benchmark::State& bench, bool compare) {
     }
 }
 
+// The shipped settings with a key of three groups changed (brake, scull, the fast pace), in a
+// file of its own: compare without a scenario rides the three scenarios that isolate them.
+std::string threeGroupsIni() {
+    static const std::string path = [] {
+        std::ifstream in(shippedIni);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string ini = text.str();
+        for (const auto& [from, to] :
+             {std::pair{"FAST_SPEED_BACKWARDS_FORCE=1000", "FAST_SPEED_BACKWARDS_FORCE=1500"},
+              {"SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT=400", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT=600"},
+              {"GOING_STRAIGHT_FORCE_FORWARD=2500", "GOING_STRAIGHT_FORCE_FORWARD=3000"}})
+            ini.replace(ini.find(from), std::string(from).size(), to);
+        const std::string file =
+            (std::filesystem::temp_directory_path() / "oarlume-bench-three-groups.ini").string();
+        std::ofstream(file) << ini;
+        return file;
+    }();
+    return path;
+}
+
+// compare without a scenario of two files that differ in three groups of keys, or one ride of
+// the tour, through the command line in process with the printed report swallowed.
+void chosenScenarios(benchmark::State& bench, bool compare) {
+    NullBuffer nullBuffer;
+    std::ostream nullStream(&nullBuffer);
+    const std::vector<std::string> args =
+        compare ? std::vector<std::string>{"compare", shippedIni, threeGroupsIni()}
+                : std::vector<std::string>{"ride", "--ini", shippedIni};
+    for (auto _ : bench) benchmark::DoNotOptimize(oarlumeSim::runCli(args, nullStream, nullStream));
+}
+
 // A script's yield and resumption: thread to fiber and back, two switches per iteration.
 sim::fiber::Fiber* benchFiber = nullptr;
 
@@ -124,6 +160,8 @@ BENCHMARK_CAPTURE(simRide, traceOff, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(simRide, traceOn, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(tourOfThree, threeRides, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(tourOfThree, compare, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chosenScenarios, tourRide, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chosenScenarios, compareOfThreeGroups, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(fiberSwitch);
 BENCHMARK(settingsRead)->Unit(benchmark::kMicrosecond);
 

@@ -23,7 +23,8 @@ const expectedConsole = new Set();
 
 // The page's summary as drawn: each edited figure with the exact number it came from.
 const summaryOf = (page) => page.evaluate(() => Object.fromEntries(
-  [...document.querySelectorAll('#summary td.edited')].map((td) => [td.dataset.key, Number(td.dataset.value)])));
+  [...document.querySelectorAll('#summary td.edited')].map((td) => [td.dataset.key,
+    td.dataset.value === '' ? null : Number(td.dataset.value)])));
 
 async function changeAndCompare(page, folder) {
   const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));

@@ -27,7 +27,8 @@ struct OptionDeclaration {
 
 // Every option, each declared once; the commands pick theirs.
 struct Options {
-    OptionDeclaration ini, scenario, seconds, json, strict, svg, plot, html, csv, trace, port;
+    OptionDeclaration ini, scenario, seconds, json, strict, svg, plot, html, csv, trace, port,
+        allManeuvers;
 };
 const Options& options();
 
@@ -84,7 +85,9 @@ const Command& serveDeclaration();
 // The measures each maneuver gets, as ride's and compare's help list them.
 constexpr const char* measuresInWords =
     "its time, mean, entry and exit speed, turn rate and turn, top speed, distance, stamina per "
-    "minute and pushes per second";
+    "minute and pushes per second, then the figures aligned on each stretch's start: the turn "
+    "0.5, 1 and 2 s in, the peak turn rate, the time to 90 deg and a brake's time and distance "
+    "to stop";
 
 // The options ride and compare share, bound to the request, in the order --help lists them.
 // words: the command's own help for the options whose declared help is ride's; empty: that.

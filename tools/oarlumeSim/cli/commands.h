@@ -31,6 +31,7 @@ struct RideRequest : RideAndCompareOptions {
 
 struct CompareRequest : RideAndCompareOptions {
     std::vector<std::string> inis;  // two or more; the first is the reference
+    bool allManeuvers = false;      // the knock-on maneuvers' blocks too, not one line of them
 };
 
 // What compare rides at most. It keeps every file's ride whole until the end (its drawings and

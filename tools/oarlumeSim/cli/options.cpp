@@ -71,6 +71,9 @@ const Options& options() {
                                  "frame"),
         .port = {"--port", "N", "the port to listen on", "8765", "",
                  format("0 to %d, 0: any free port", highestPort), portProblem},
+        .allManeuvers = flag("--all-maneuvers",
+                             "show the knock-on maneuvers (no differing key feeds them) in "
+                             "full, not folded into one line"),
     };
     return declared;
 }

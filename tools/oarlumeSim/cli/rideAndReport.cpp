@@ -51,20 +51,35 @@ bool prepareFiles(const RideCommandParts& parts, const Scenario& scenario,
 
 // The ridden files as the text or the JSON document on out, and in the files opened.
 void report(const RideCommandParts& parts, const RideAndCompareOptions& options,
-            const Scenario& scenario, double seconds, const std::vector<RiddenFile>& files,
+            const std::vector<RiddenScenario>& sections,
             const std::vector<std::ostream*>& streams, std::ostream& out) {
     nlohmann::json document;
-    if (options.json || streams[htmlOutput] != nullptr)
-        document = parts.document(scenario, seconds, files);
+    if (options.json || streams[htmlOutput] != nullptr) document = parts.document(sections);
     if (options.json)
         out << documentText(document) << "\n";
     else
-        parts.printText(scenario, files, out);
-    std::vector<RunView> runs;
-    for (const RiddenFile& file : files) runs.push_back({file.label, &file.ride});
-    writePictures(runs, std::string(parts.command) + ": " + scenario.name, document,
-                  streams[svgOutput], streams[plotOutput], streams[htmlOutput]);
-    if (streams[csvOutput] != nullptr) writeCsv(files.front().ride, *streams[csvOutput]);
+        parts.printText(sections, out);
+    writePictures(sections, parts.command, document, streams[svgOutput], streams[plotOutput],
+                  streams[htmlOutput]);
+    if (streams[csvOutput] != nullptr)
+        writeCsv(sections.front().files.front().ride, *streams[csvOutput]);
+}
+
+// The scenarios to ride: the one named, else those the command chooses for the files.
+bool scenariosToRide(const RideCommandParts& parts, const Scenario& named,
+                     const std::vector<RiddenFile>& files, std::vector<RiddenScenario>& sections,
+                     std::ostream& err) {
+    if (parts.choose == nullptr || !named.name.empty()) {
+        sections.push_back({named, 0.0, files, {}});
+        return true;
+    }
+    for (const ChosenScenario& chosen : parts.choose(files)) {
+        RiddenScenario& section = sections.emplace_back();
+        if (!loadScenarioFor(parts.command, chosen.name, section.scenario, err)) return false;
+        section.files = files;
+        section.isolates = chosen.isolates;
+    }
+    return true;
 }
 
 }  // namespace
@@ -80,9 +95,8 @@ int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& op
                   const std::vector<std::string>& inis, const std::string& csv,
                   const std::string& trace, std::ostream& out, std::ostream& err) {
     Scenario scenario;
-    if (!loadScenarioFor(parts.command, options.scenario, scenario, err)) return exitUsage;
-    const double seconds = rideLength(scenario, options.seconds);
-    if (parts.refuses != nullptr && parts.refuses(scenario, seconds, inis.size(), err))
+    const bool named = parts.choose == nullptr || !options.scenario.empty();
+    if (named && !loadScenarioFor(parts.command, options.scenario, scenario, err))
         return exitUsage;
     const std::vector<WantedOutput> wanted = {{options.svg, "SVG"},
                                               {options.plot, "plot"},
@@ -91,7 +105,18 @@ int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& op
                                               {trace, "trace"}};
     std::vector<RiddenFile> files;
     if (!prepareFiles(parts, scenario, inis, wanted, files, err)) return exitUsage;
-    printScenarioWarnings(scenario, seconds, err);
+    std::vector<RiddenScenario> sections;
+    if (!scenariosToRide(parts, scenario, files, sections, err)) return exitUsage;
+    double seconds = 0.0;  // of riding for each file, over every scenario
+    for (RiddenScenario& section : sections) {
+        section.seconds = rideLength(section.scenario, options.seconds);
+        seconds += section.seconds;
+    }
+    if (parts.refuses != nullptr &&
+        parts.refuses(sections.front().scenario, seconds, inis.size(), err))
+        return exitUsage;
+    for (const RiddenScenario& section : sections)
+        printScenarioWarnings(section.scenario, section.seconds, err);
     bool warned = false;
     for (const RiddenFile& file : files) {
         printWarnings(file, err);
@@ -105,10 +130,12 @@ int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& op
     // The files opened so far are thrown away with outputs: their places keep what they held.
     if (!outputs.ok()) return exitWarnings;
 
-    for (std::size_t i = 0; i < files.size(); ++i)
-        rideFile(parts.command, scenario, seconds, files[i],
-                 i == 0 ? streams[traceOutput] : nullptr, err);
-    report(parts, options, scenario, seconds, files, streams, out);
+    for (RiddenScenario& section : sections)
+        for (std::size_t i = 0; i < section.files.size(); ++i)
+            rideFile(parts.command, section.scenario, section.seconds, section.files[i],
+                     &section == &sections.front() && i == 0 ? streams[traceOutput] : nullptr,
+                     err);
+    report(parts, options, sections, streams, out);
     out.flush();
     if (!outputs.close()) return exitWarnings;
     return options.strict && warned ? exitWarnings : exitOk;
@@ -178,17 +205,26 @@ bool checkFiles(const std::string& command, const std::vector<NamedPath>& inputs
     return false;
 }
 
-void writePictures(const std::vector<RunView>& runs, const std::string& title,
+void writePictures(const std::vector<RiddenScenario>& sections, const std::string& command,
                    const nlohmann::json& document, std::ostream* svg, std::ostream* plot,
                    std::ostream* html) {
-    std::ostringstream track, timePlot, aligned;
-    if (svg != nullptr || html != nullptr) writeTrackSvg(runs, title, track);
-    if (plot != nullptr || html != nullptr) writePlotSvg(runs, title, timePlot);
-    if (html != nullptr) writeAlignedSvg(runs, title, aligned);
-    if (svg != nullptr) *svg << track.str();
-    if (plot != nullptr) *plot << timePlot.str();
-    if (html != nullptr)
-        writeHtmlReport(document, {track.str(), timePlot.str(), aligned.str()}, *html);
+    std::vector<ReportDrawings> drawings;
+    for (const RiddenScenario& section : sections) {
+        const bool first = &section == &sections.front();
+        const bool forFile = first && (svg != nullptr || plot != nullptr);
+        if (!forFile && html == nullptr) break;
+        std::vector<RunView> runs;
+        for (const RiddenFile& file : section.files) runs.push_back({file.label, &file.ride});
+        const std::string title = command + ": " + section.scenario.name;
+        std::ostringstream track, timePlot, aligned;
+        if ((first && svg != nullptr) || html != nullptr) writeTrackSvg(runs, title, track);
+        if ((first && plot != nullptr) || html != nullptr) writePlotSvg(runs, title, timePlot);
+        if (html != nullptr) writeAlignedSvg(runs, title, aligned);
+        if (first && svg != nullptr) *svg << track.str();
+        if (first && plot != nullptr) *plot << timePlot.str();
+        drawings.push_back({track.str(), timePlot.str(), aligned.str()});
+    }
+    if (html != nullptr) writeHtmlReport(document, drawings, *html);
 }
 
 void rideFile(const std::string& command, const Scenario& scenario, double seconds,

@@ -1,6 +1,7 @@
 // What ride and compare share: the whole run from scenario to output files, and its steps.
 // Takes a command's options and settings paths; gives its outputs, exit status and messages.
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,16 +16,18 @@
 
 namespace oarlumeSim {
 
-// What ride and compare do differently around the steps they share.
+// What ride and compare do differently around the steps they share. A ride has one section;
+// a compare one per scenario, several where it chose them (no scenario named).
 struct RideCommandParts {
     const char* command;  // opens every message ("oarlume-sim ride")
     // A ride the command will not take (this scenario, so many seconds for so many files),
     // told on err; null: it takes every one.
     bool (*refuses)(const Scenario& scenario, double seconds, std::size_t files, std::ostream& err);
-    nlohmann::json (*document)(const Scenario& scenario, double seconds,
-                               const std::vector<RiddenFile>& files);
-    void (*printText)(const Scenario& scenario, const std::vector<RiddenFile>& files,
-                      std::ostream& out);
+    // The scenarios to ride when none is named, from the files inspected; null: one is always
+    // named (the option's default).
+    std::vector<ChosenScenario> (*choose)(const std::vector<RiddenFile>& files);
+    std::function<nlohmann::json(const std::vector<RiddenScenario>& sections)> document;
+    std::function<void(const std::vector<RiddenScenario>& sections, std::ostream& out)> printText;
 };
 
 // Loads the scenario, inspects each settings file (empty: the default one), checks and opens
@@ -62,8 +65,9 @@ void rideFile(const std::string& command, const Scenario& scenario, double secon
               RiddenFile& file, std::ostream* trace, std::ostream& err);
 
 // The track, the time plot and the HTML page of the document, into those of the streams that
-// are there (null: not asked for).
-void writePictures(const std::vector<RunView>& runs, const std::string& title,
+// are there (null: not asked for). The track and the plot files draw the first section; the
+// page every section's.
+void writePictures(const std::vector<RiddenScenario>& sections, const std::string& command,
                    const nlohmann::json& document, std::ostream* svg, std::ostream* plot,
                    std::ostream* html);
 

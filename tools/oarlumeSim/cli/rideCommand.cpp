@@ -17,8 +17,9 @@ namespace oarlumeSim {
 
 namespace {
 
-void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, std::ostream& out) {
-    const RiddenFile& file = files.front();
+void printText(const std::vector<RiddenScenario>& sections, std::ostream& out) {
+    const Scenario& scenario = sections.front().scenario;
+    const RiddenFile& file = sections.front().files.front();
     out << "Scenario " << printable(scenario.name);
     if (!scenario.description.empty()) out << ": " << scenario.description;
     out << "\nSettings: "
@@ -32,15 +33,15 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
     printSummary(file.ride, out);
 }
 
-nlohmann::json document(const Scenario& scenario, double seconds,
-                        const std::vector<RiddenFile>& files) {
-    return rideDocument(scenario, seconds, files.front());
+nlohmann::json document(const std::vector<RiddenScenario>& sections) {
+    const RiddenScenario& ridden = sections.front();
+    return rideDocument(ridden.scenario, ridden.seconds, ridden.files.front());
 }
 
 }  // namespace
 
 int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err) {
-    const RideCommandParts parts{"oarlume-sim ride", nullptr, document, printText};
+    const RideCommandParts parts{"oarlume-sim ride", nullptr, nullptr, document, printText};
     return rideAndReport(parts, request, {request.ini}, request.csv, request.trace, out, err);
 }
 

@@ -1,8 +1,11 @@
-// Reads the shipped settings file's layout and comments for the tuning page.
-// Takes ini text; gives its sections, their notes and each key's help.
+// Reads the shipped settings file's layout and comments for the tuning page, with the note on
+// the fast right turn's fixed push beside its forces. Takes ini text; gives its sections, their
+// notes and each key's help.
 #include "tools/oarlumeSim/ini/guide.h"
 
 #include "tools/oarlumeSim/ini/lines.h"
+#include "tools/oarlumeSim/ini/settingUses.h"
+#include "tools/oarlumeSim/text/notes.h"
 
 namespace oarlumeSim {
 
@@ -34,6 +37,7 @@ std::vector<GuideSection> settingsGuide(std::string_view text) {
         } else if (line.kind == IniLine::Kind::key && !sections.empty()) {
             GuideSection& section = sections.back();
             GuideKey key{name, comments.empty() ? "" : comments.back()};
+            if (feedsFixedPush(section.section, name)) append(key.help, std::string(fixedPushNote));
             if (section.keys.empty())
                 for (std::size_t i = 0; i + 1 < comments.size(); ++i) append(section.note, comments[i]);
             section.keys.push_back(std::move(key));

@@ -9,7 +9,9 @@ namespace oarlumeSim {
 
 struct GuideKey {
     std::string key;
-    std::string help;  // the comment line right above the key, without its ';'
+    // The comment line right above the key, without its ';'; for a force of the fast right
+    // turn, and the note on its fixed push after it.
+    std::string help;
 };
 
 struct GuideSection {
@@ -19,7 +21,8 @@ struct GuideSection {
 };
 
 // The sections and keys of text in file order. A key's help is the comment line right above
-// it; comment lines between the header and that one describe the whole section.
+// it (the fast right turn's forces add the note on its fixed push); comment lines between the
+// header and that one describe the whole section.
 std::vector<GuideSection> settingsGuide(std::string_view text);
 
 }  // namespace oarlumeSim

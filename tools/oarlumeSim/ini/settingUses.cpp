@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "rowing/paddleRig.h"
 #include "tools/oarlumeSim/ini/inspection.h"
 #include "tools/oarlumeSim/ini/lines.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 using M = harness::Maneuver;
 using S = RowingSettings;
+
+// The notes tell the fixed push's size in words.
+static_assert(bladeGeometry::leadForward == 2.0f, "text/notes.h's fixedPushNote says 2.0");
 
 // In the order a player meets them. The fast right turn leads each push pair with a fixed
 // forward push of its own, so it moves the boat even with all its settings at 0.
@@ -82,7 +86,7 @@ std::string keyName(const SettingRow& row) {
 
 const std::vector<SettingUse>& settingUses() { return uses; }
 
-std::vector<std::string> maneuversFed(const std::string& section, const std::string& key) {
+std::vector<M> maneuversFedBy(const std::string& section, const std::string& key) {
     std::vector<bool> fed(std::size(harness::maneuverRows), false);
     for (const SettingRow& row : settingRows) {
         if (row.number == nullptr || !sameName(section, row.section) || !sameName(key, row.key))
@@ -91,9 +95,16 @@ std::vector<std::string> maneuversFed(const std::string& section, const std::str
             if (feeds(use, row.number))
                 for (M maneuver : use.maneuvers) fed[static_cast<int>(maneuver)] = true;
     }
-    std::vector<std::string> names;
+    std::vector<M> maneuvers;
     for (const harness::ManeuverRow& row : harness::maneuverRows)
-        if (fed[static_cast<int>(row.maneuver)]) names.push_back(row.name);
+        if (fed[static_cast<int>(row.maneuver)]) maneuvers.push_back(row.maneuver);
+    return maneuvers;
+}
+
+std::vector<std::string> maneuversFed(const std::string& section, const std::string& key) {
+    std::vector<std::string> names;
+    for (M maneuver : maneuversFedBy(section, key))
+        names.push_back(harness::maneuverRow(maneuver).name);
     return names;
 }
 
@@ -138,6 +149,18 @@ std::vector<IniWarning> settingsWarnings(const std::string& fileName,
                                 " ever goes"});
     }
     return warnings;
+}
+
+bool feedsFixedPush(const std::string& section, const std::string& key) {
+    for (const SettingRow& row : settingRows) {
+        if (row.number == nullptr || !sameName(section, row.section) || !sameName(key, row.key))
+            continue;
+        for (const SettingUse& use : uses)
+            if (use.fixedPush &&
+                std::find(use.forces.begin(), use.forces.end(), row.number) != use.forces.end())
+                return true;
+    }
+    return false;
 }
 
 KeyReaders keyReaders(const std::string& section, const std::string& key) {

@@ -23,8 +23,10 @@ struct SettingUse {
 
 const std::vector<SettingUse>& settingUses();
 
-// The maneuvers a key of the file feeds, by the report's names, each once, in the catalogue's
-// order. [MEDIUM]'s force keys feed both forward rowing and the cruise pace.
+// The maneuvers a key of the file feeds, each once, in the catalogue's order. [MEDIUM]'s force
+// keys feed both forward rowing and the cruise pace.
+std::vector<harness::Maneuver> maneuversFedBy(const std::string& section, const std::string& key);
+// The same by the report's names.
 std::vector<std::string> maneuversFed(const std::string& section, const std::string& key);
 
 // A force above this flings the boat. Measured in the simulated world, the first stroke of
@@ -39,6 +41,10 @@ constexpr float flingingForce = 10.0f;
 std::vector<IniWarning> settingsWarnings(const std::string& fileName,
                                          const RowingSettings& settings,
                                          const std::vector<IniWarning>& already);
+
+// Whether the key is a force of a stroke that also pushes with a force of its own (the fast
+// right turn): a tuner meets that push's asymmetry there.
+bool feedsFixedPush(const std::string& section, const std::string& key);
 
 // How many times the plug-in reads a key of the file (twice for [MEDIUM]'s forces), and the
 // strokes that read it, each once, in the table's order.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "tools/oarlumeSim/ride/verdicts.h"
+
 #ifndef OARLUME_VERSION
 #define OARLUME_VERSION "unknown"
 #endif
@@ -33,12 +35,17 @@ json numberWith(double value, int decimals) {
     return rounded(value, decimals);
 }
 
+// A figure that may be lacking: null then.
+json numberWith(std::optional<double> value, int decimals) {
+    return value ? numberWith(*value, decimals) : json();
+}
+
 json summaryJson(const RideResult& ride) {
     json summary = json::object();
     if (ride.frames.empty()) return summary;
     const RideTotals totals = totalsOf(ride);
     for (const TotalColumn& column : totalColumns)
-        summary[column.shown.key] = numberWith(totals.*column.field, column.jsonDecimals);
+        summary[column.shown.key] = numberWith(totalOf(column, totals), column.jsonDecimals);
     return summary;
 }
 
@@ -47,7 +54,8 @@ json measuresJson(const ManeuverMeasures& m) {
     json out = {{"maneuver", row.name},       {"colour", row.colour},
                 {"first_at_s", rounded(m.firstAt, 3)}, {"stretches", m.stretches},
                 {"pushes", m.pushes},         {"stamina_spent", rounded(m.staminaSpent)}};
-    for (const MeasureColumn& column : measureColumns) out[column.key] = rounded(m.*column.field);
+    for (const MeasureColumn& column : measureColumns)
+        out[column.key] = numberWith(measureOf(column, m), keptDecimals);
     return out;
 }
 
@@ -76,16 +84,14 @@ json runJson(const RiddenFile& file, bool withSeries) {
     json run = {{"file", file.label},
                 {"settings", settingsJson(file)},
                 {"summary", summaryJson(file.ride)},
+                {"off_scale", file.ride.offScale()},
                 {"maneuvers", maneuvers}};
     if (withSeries) run["series"] = seriesJson(file.ride);
     return run;
 }
 
-json header(const char* kind, const Scenario& scenario, double seconds) {
-    return {{"oarlume_sim", OARLUME_VERSION},
-            {"schema", documentSchema},
-            {"kind", kind},
-            {"scenario", scenarioJson(scenario, seconds)}};
+json header(const char* kind) {
+    return {{"oarlume_sim", OARLUME_VERSION}, {"schema", documentSchema}, {"kind", kind}};
 }
 
 // A figure's differences per file, as the comparison keeps them: null for the first and where a
@@ -106,12 +112,12 @@ json comparedManeuver(const ComparedManeuver& compared) {
         const ComparedFigure& figure = compared.measures[c];
         json perFile = json::array();
         for (const std::optional<double>& value : figure.values)
-            perFile.push_back(value ? json(rounded(*value)) : json());
+            perFile.push_back(numberWith(value, keptDecimals));
         values[measureColumns[c].key] = perFile;
         differences[measureColumns[c].key] = differencesJson(figure, keptDecimals);
     }
-    return {{"maneuver", row.name}, {"colour", row.colour}, {"values", values},
-            {"differences", differences}};
+    return {{"maneuver", row.name}, {"colour", row.colour}, {"fed", compared.fed},
+            {"values", values}, {"differences", differences}};
 }
 
 json summaryDifferences(const std::vector<ComparedFigure>& totals) {
@@ -120,6 +126,43 @@ json summaryDifferences(const std::vector<ComparedFigure>& totals) {
         differences[totalColumns[t].shown.key] =
             differencesJson(totals[t], totalColumns[t].jsonDecimals);
     return differences;
+}
+
+std::vector<std::string> filesOf(const std::vector<RiddenFile>& files) {
+    std::vector<std::string> labels;
+    for (const RiddenFile& file : files) labels.push_back(file.label);
+    return labels;
+}
+
+json keysJson(const std::vector<KeyDifference>& differing) {
+    json keys = json::array();
+    for (const KeyDifference& key : differing) {
+        json values = json::array();
+        for (float value : key.value) values.push_back(settingNumber(value));
+        keys.push_back({{"section", key.row->section},
+                        {"key", key.row->key},
+                        {"raw", key.raw},
+                        {"value", values},
+                        {"feeds", key.feeds}});
+    }
+    return keys;
+}
+
+// What one scenario's rides tell: the scenario, the runs, every maneuver's figures with their
+// differences and whether a differing key feeds it, the totals' differences, the verdicts.
+json comparisonJson(const Scenario& scenario, double seconds, const std::vector<RiddenFile>& files,
+                    const Comparison& comparison, bool withSeries,
+                    const std::vector<std::string>& names) {
+    json runs = json::array(), maneuvers = json::array();
+    for (const RiddenFile& file : files) runs.push_back(runJson(file, withSeries));
+    for (const ComparedManeuver& compared : comparison.maneuvers)
+        maneuvers.push_back(comparedManeuver(compared));
+    return {{"scenario", scenarioJson(scenario, seconds)},
+            {"runs", runs},
+            {"maneuvers", maneuvers},
+            {"summary_differences", summaryDifferences(comparison.totals)},
+            {"verdicts", verdictLines(comparison, files,
+                                      names.empty() ? fileLetters(files.size()) : names)}};
 }
 
 }  // namespace
@@ -152,37 +195,39 @@ std::string documentText(const json& document) {
 }
 
 json rideDocument(const Scenario& scenario, double seconds, const RiddenFile& file) {
-    json document = header("ride", scenario, seconds);
+    json document = header("ride");
+    document["scenario"] = scenarioJson(scenario, seconds);
     document.update(runJson(file, true));
     return document;
 }
 
 json compareDocument(const Scenario& scenario, double seconds,
-                     const std::vector<RiddenFile>& files, bool withSeries) {
-    json document = header("compare", scenario, seconds);
-    json labels = json::array(), runs = json::array(), keys = json::array(),
-         maneuvers = json::array();
-    for (const RiddenFile& file : files) {
-        labels.push_back(file.label);
-        runs.push_back(runJson(file, withSeries));
-    }
+                     const std::vector<RiddenFile>& files, bool withSeries,
+                     const std::vector<std::string>& names) {
     const Comparison comparison = compareFiles(files);
-    for (const KeyDifference& key : comparison.keys) {
-        json values = json::array();
-        for (float value : key.value) values.push_back(settingNumber(value));
-        keys.push_back({{"section", key.row->section},
-                        {"key", key.row->key},
-                        {"raw", key.raw},
-                        {"value", values},
-                        {"feeds", key.feeds}});
+    json document = header("compare");
+    document["files"] = filesOf(files);
+    document["differing_keys"] = keysJson(comparison.keys);
+    document.update(comparisonJson(scenario, seconds, files, comparison, withSeries, names));
+    return document;
+}
+
+json chosenCompareDocument(const std::vector<RiddenScenario>& sections) {
+    json document = header("compare"), comparisons = json::array();
+    for (const RiddenScenario& section : sections) {
+        const Comparison comparison = compareFiles(section.files);
+        json entry = comparisonJson(section.scenario, section.seconds, section.files, comparison,
+                                    true, {});
+        json isolates = json::array();
+        for (Maneuver maneuver : section.isolates)
+            isolates.push_back(harness::maneuverRow(maneuver).name);
+        entry["chosen_for"] = isolates;
+        comparisons.push_back(std::move(entry));
+        if (document.contains("files")) continue;
+        document["files"] = filesOf(section.files);
+        document["differing_keys"] = keysJson(comparison.keys);
     }
-    for (const ComparedManeuver& compared : comparison.maneuvers)
-        maneuvers.push_back(comparedManeuver(compared));
-    document["files"] = labels;
-    document["differing_keys"] = keys;
-    document["runs"] = runs;
-    document["maneuvers"] = maneuvers;
-    document["summary_differences"] = summaryDifferences(comparison.totals);
+    document["comparisons"] = comparisons;
     return document;
 }
 

@@ -9,7 +9,9 @@
 namespace oarlumeSim {
 
 // The document's version of its fields: raised when a field changes meaning or goes away.
-constexpr int documentSchema = 1;
+// 2: measures may be null (stamina per minute of a short maneuver), and a compare that chose
+// its scenarios holds one comparison per scenario in comparisons[].
+constexpr int documentSchema = 2;
 
 // How often the series of a ride's samples is taken, in seconds of game time.
 constexpr double seriesStepSeconds = 0.1;
@@ -24,7 +26,13 @@ nlohmann::json rideDocument(const Scenario& scenario, double seconds, const Ridd
 std::string documentText(const nlohmann::json& document);
 
 // withSeries false leaves out the runs' series, which a caller that draws them has no use for.
+// names: what the verdicts call each file (empty: A, B, C...).
 nlohmann::json compareDocument(const Scenario& scenario, double seconds,
-                               const std::vector<RiddenFile>& files, bool withSeries = true);
+                               const std::vector<RiddenFile>& files, bool withSeries = true,
+                               const std::vector<std::string>& names = {});
+
+// A compare that chose its scenarios: the files and the keys that differ once, then one
+// comparison per scenario, each with the fields a one-scenario document has.
+nlohmann::json chosenCompareDocument(const std::vector<RiddenScenario>& sections);
 
 }  // namespace oarlumeSim

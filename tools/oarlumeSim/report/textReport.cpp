@@ -17,23 +17,53 @@ namespace {
 
 const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).name; }
 
-// Per maneuver, in the order first seen, every measure of measureColumns.
-void printMeasures(const RideResult& ride, std::ostream& out) {
-    out << format("  %-12s", "maneuver");
-    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.label);
+// One table of the maneuvers: the measures of measureColumns that are aligned or not, each
+// width wide.
+void printTable(const RideResult& ride, bool aligned, int width, std::ostream& out) {
+    out << format("  %-12s", aligned ? "aligned" : "maneuver");
+    for (const MeasureColumn& column : measureColumns)
+        if (column.aligned == aligned) out << format(" %*s", width, column.label);
     out << "\n" << format("  %-12s", "");
-    for (const MeasureColumn& column : measureColumns) out << format(" %11s", column.unit);
+    for (const MeasureColumn& column : measureColumns)
+        if (column.aligned == aligned) out << format(" %*s", width, column.unit);
     out << "\n";
     for (const ManeuverMeasures& m : ride.maneuvers) {
         out << format("  %-12s", nameOf(m.maneuver));
-        for (const MeasureColumn& column : measureColumns)
-            out << format(column.signedValue ? " %+11.*f" : " %11.*f", column.decimals,
-                          roundedTo(m.*column.field, column.decimals));
-        out << "\n";
+        for (const MeasureColumn& column : measureColumns) {
+            if (column.aligned != aligned) continue;
+            const std::optional<double> value = measureOf(column, m);
+            if (!value)
+                out << format(" %*s", width, column.noneText);
+            else
+                out << format(column.signedValue ? " %+*.*f" : " %*.*f", width, column.decimals,
+                              roundedTo(*value, column.decimals));
+        }
+        out << (m.maneuver == Maneuver::FastRight ? fixedPushMark : "") << "\n";
     }
+}
+
+// Per maneuver, in the order first seen, every measure of measureColumns: those of the whole
+// maneuver, then the aligned ones, and the notes the tables need.
+void printMeasures(const RideResult& ride, std::ostream& out) {
+    printTable(ride, false, 11, out);
     out << wrapped("(" + std::string(maneuverOrderNote) + "; " + std::string(maneuverSignsNote) +
                        ")",
                    noteWidth, "  ", "   ");
+    out << "\n";
+    printTable(ride, true, 16, out);
+    NotesWanted wanted;
+    wanted.offScale = ride.offScale();
+    for (const ManeuverMeasures& m : ride.maneuvers) {
+        wanted.staminaTooShort = wanted.staminaTooShort || !m.staminaPerMinute;
+        wanted.fastRight = wanted.fastRight || m.maneuver == Maneuver::FastRight;
+    }
+    out << "\n";
+    printNotes(wanted, out);
+}
+
+// A note wrapped under the tables, its first line led by lead.
+void printNote(std::string_view note, const char* lead, std::ostream& out) {
+    out << wrapped(std::string(lead) + std::string(note), noteWidth, "  ", "    ");
 }
 
 }  // namespace
@@ -64,10 +94,32 @@ void printSummary(const RideResult& ride, std::ostream& out) {
         const TotalColumn& column = totalColumns[i];
         if (column.textLabel != nullptr)
             out << (i > 0 ? "\n" : "") << format("  %-26s ", column.textLabel);
-        out << format(column.textFormat, totals.*column.field);
+        const std::optional<double> value = totalOf(column, totals);
+        if (value)
+            out << format(column.textFormat, *value);
+        else
+            out << column.textNone;
     }
-    out << "\n\n";
+    out << "\n";
+    if (ride.offScale()) out << "  " << offScaleLine(ride) << "\n";
+    out << "\n";
     printMeasures(ride, out);
+}
+
+std::string offScaleLine(const RideResult& ride) {
+    return format("off the scale: top speed %.2f m/s, turn rate up to %.1f deg/s", ride.topSpeed,
+                  ride.topTurnRate);
+}
+
+void printNotes(const NotesWanted& wanted, std::ostream& out) {
+    printNote(alignedNote, "", out);
+    if (wanted.staminaTooShort) printNote(staminaTooShortNote, "", out);
+    if (wanted.offScale) printNote(offScaleNote, "", out);
+    if (wanted.fastRight) printNote(fixedPushNote, "* ", out);
+    out << "  Words of the tables:\n";
+    for (const GlossaryEntry& entry : glossary)
+        out << wrapped(std::string(entry.term) + ": " + std::string(entry.meaning), noteWidth,
+                       "    ", "      ");
 }
 
 }  // namespace oarlumeSim

@@ -1,10 +1,13 @@
 // The built-in scenarios: each a name, a line for the help and its text in the scenario format.
-// Takes nothing; gives builtinScenarios(), which loadScenario and the help walk.
+// Takes nothing; gives builtinScenarios(), which loadScenario, the help and compare's choice of
+// scenarios walk.
 #include "tools/oarlumeSim/ride/scenario.h"
 
 namespace oarlumeSim {
 
 namespace {
+
+using M = harness::Maneuver;
 
 const char tourText[] = R"(# Every maneuver once: board, settle, row forward, steer both ways, fast, cruise,
 # backward turns both ways, brake and scull both ways, leave.
@@ -195,21 +198,26 @@ at 20 speed 0
 const std::vector<BuiltinScenario>& builtinScenarios() {
     static const std::vector<BuiltinScenario> builtins = {
         {"tour", "every maneuver once, then leave the boat (the default)", tourText},
-        {"forward", "forward rowing up to its top speed", forwardText},
+        {"forward", "forward rowing up to its top speed", forwardText, {M::Forward}},
         {"fast", "forward rowing up to pace, then the fast stroke", fastText},
         {"cruise", "forward rowing up to pace, then the cruise stroke", cruiseText},
         {"turns", "steering strokes left and right while rowing forward", turnsText},
-        {"back-turns", "backward turns left and right from standstill", backTurnsText},
+        {"back-turns", "backward turns left and right from standstill", backTurnsText,
+         {M::BackLeft, M::BackRight}},
         {"brake-scull", "brake and scull turns, right then left", brakeScullText},
         {"no-ini", "no settings file: every force is 0", noIniText},
         {"other-model", "a boat model the plug-in does not support", otherModelText},
         {"gates", "the two gates closed in turn while the forward control is held", gatesText},
-        {"steer-from-4", "forward steering strokes left and right, each from 4 m/s", steerFrom4Text},
-        {"fast-from-6", "the fast stroke straight, left and right, each from 6 m/s", fastFrom6Text},
+        {"steer-from-4", "forward steering strokes left and right, each from 4 m/s", steerFrom4Text,
+         {M::SteerLeft, M::SteerRight}},
+        {"fast-from-6", "the fast stroke straight, left and right, each from 6 m/s", fastFrom6Text,
+         {M::Fast, M::FastLeft, M::FastRight}},
         {"cruise-from-6", "the cruise stroke straight, left and right, each from 6 m/s",
-         cruiseFrom6Text},
-        {"brake-from-4", "brake turns right and left, each from 4 m/s", brakeFrom4Text},
-        {"scull-from-rest", "scull turns right and left, each from rest", scullFromRestText},
+         cruiseFrom6Text, {M::Cruise, M::CruiseLeft, M::CruiseRight}},
+        {"brake-from-4", "brake turns right and left, each from 4 m/s", brakeFrom4Text,
+         {M::BrakeLeft, M::BrakeRight}},
+        {"scull-from-rest", "scull turns right and left, each from rest", scullFromRestText,
+         {M::ScullLeft, M::ScullRight}},
     };
     return builtins;
 }

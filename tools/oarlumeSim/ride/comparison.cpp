@@ -35,6 +35,23 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
     return keys;
 }
 
+std::vector<ChosenScenario> scenariosFor(const std::vector<KeyDifference>& keys) {
+    std::vector<Maneuver> fed;
+    for (const KeyDifference& key : keys)
+        for (Maneuver maneuver : maneuversFedBy(key.row->section, key.row->key))
+            if (std::find(fed.begin(), fed.end(), maneuver) == fed.end()) fed.push_back(maneuver);
+    std::vector<ChosenScenario> chosen;
+    for (const BuiltinScenario& builtin : builtinScenarios()) {
+        ChosenScenario scenario{builtin.name, {}};
+        for (Maneuver maneuver : builtin.isolates)
+            if (std::find(fed.begin(), fed.end(), maneuver) != fed.end())
+                scenario.isolates.push_back(maneuver);
+        if (!scenario.isolates.empty()) chosen.push_back(std::move(scenario));
+    }
+    if (chosen.empty()) chosen.push_back({"tour", {}});
+    return chosen;
+}
+
 Difference differenceOf(double value, double reference) {
     Difference difference;
     difference.absolute = value - reference;
@@ -75,22 +92,32 @@ Comparison compareFiles(const std::vector<RiddenFile>& files) {
     for (const TotalColumn& column : totalColumns) {
         std::vector<std::optional<double>> values;
         for (const std::optional<RideTotals>& total : totals)
-            values.push_back(total ? std::optional((*total).*column.field) : std::nullopt);
+            values.push_back(total ? totalOf(column, *total) : std::nullopt);
         comparison.totals.push_back(comparedFigure(std::move(values), column.jsonDecimals));
     }
+    for (const RiddenFile& file : files) comparison.offScale.push_back(file.ride.offScale());
     for (Maneuver maneuver : maneuversFirstSeen(files, &RiddenFile::ride)) {
         ComparedManeuver& compared = comparison.maneuvers.emplace_back();
         compared.maneuver = maneuver;
+        const std::string name = harness::maneuverRow(maneuver).name;
+        for (const KeyDifference& key : comparison.keys)
+            compared.fed = compared.fed || std::find(key.feeds.begin(), key.feeds.end(), name) !=
+                                               key.feeds.end();
         for (const MeasureColumn& column : measureColumns) {
             std::vector<std::optional<double>> values;
             for (const RiddenFile& file : files) {
                 const ManeuverMeasures* m = file.ride.measuresOf(maneuver);
-                values.push_back(m != nullptr ? std::optional(m->*column.field) : std::nullopt);
+                values.push_back(m != nullptr ? measureOf(column, *m) : std::nullopt);
             }
             compared.measures.push_back(comparedFigure(std::move(values), keptDecimals));
         }
     }
     return comparison;
+}
+
+std::string fileLetter(std::size_t index) {
+    return index < 26 ? std::string(1, static_cast<char>('A' + index))
+                      : "F" + std::to_string(index + 1);
 }
 
 std::string differenceText(const Difference& difference, int decimals, const char* noPercent) {

@@ -9,6 +9,7 @@
 
 #include "tools/oarlumeSim/ini/inspection.h"
 #include "tools/oarlumeSim/ride/ride.h"
+#include "tools/oarlumeSim/ride/scenario.h"
 
 namespace oarlumeSim {
 
@@ -17,6 +18,15 @@ struct RiddenFile {
     std::string label;     // the file as given; "none" when the scenario rides without one
     IniInspection ini;     // empty values when the scenario rides without a file
     RideResult ride;
+};
+
+// The files ridden through one scenario: one section of a compare's report.
+struct RiddenScenario {
+    Scenario scenario;
+    double seconds = 0.0;  // the ride's length
+    std::vector<RiddenFile> files;
+    // The maneuvers it was chosen to isolate, when compare chose it; empty when it was named.
+    std::vector<Maneuver> isolates;
 };
 
 // A key of the file whose value differs between the files, as the plug-in reads it.
@@ -28,6 +38,14 @@ struct KeyDifference {
 };
 
 std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files);
+
+// The scenarios that isolate the maneuvers the differing keys feed, in the built-in list's
+// order, each with the maneuvers it was chosen for; the tour alone where no key feeds one.
+struct ChosenScenario {
+    std::string name;
+    std::vector<Maneuver> isolates;
+};
+std::vector<ChosenScenario> scenariosFor(const std::vector<KeyDifference>& keys);
 
 struct Difference {
     double absolute = 0.0;
@@ -52,7 +70,10 @@ struct ComparedFigure {
 // A maneuver any file rode: its figure per entry of measureColumns, in that order.
 struct ComparedManeuver {
     Maneuver maneuver = Maneuver::Ashore;
-    std::vector<ComparedFigure> measures;
+    // A key that differs feeds it. The others are knock-on: whatever changed in them, what
+    // rode before them changed it.
+    bool fed = false;
+    std::vector<ComparedFigure> measures = {};
 };
 
 // Everything that tells the files apart, computed once for every report.
@@ -61,9 +82,13 @@ struct Comparison {
     std::vector<ComparedFigure> totals;  // per entry of totalColumns, in that order
     // Every maneuver any file rode: in the order the first file first met them, then the others'.
     std::vector<ComparedManeuver> maneuvers;
+    std::vector<bool> offScale;  // per file: its ride went off the scale
 };
 
 Comparison compareFiles(const std::vector<RiddenFile>& files);
+
+// A, B, C... for the files, as the text heads its columns and the verdicts name them.
+std::string fileLetter(std::size_t index);
 
 // The difference as the reports print it: "+0.52 (+9.1%)", the absolute part with decimals
 // digits, the percentage with one; noPercent in its place where the reference is 0.

@@ -58,9 +58,13 @@ struct RideResult {
     double distance = 0.0;                    // along the track
     double topSpeed = 0.0;                    // along the bow, farthest from 0, signed
     double topSpeedAt = 0.0;
+    double topTurnRate = 0.0;  // deg/s, the yaw rate farthest from 0, as a size
     float staminaStart = 0.0f;
     float staminaEnd = 0.0f;
     int pushes = 0;
+
+    // Whether the boat went past offScaleSpeed or offScaleTurnRate: figures of no finding.
+    bool offScale() const;
 
     // The measures of a maneuver, or null when the ride never had it.
     const ManeuverMeasures* measuresOf(Maneuver maneuver) const;

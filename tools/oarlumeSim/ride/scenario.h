@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/catalogue.h"
 #include "simworld/world.h"
 #include "tools/oarlumeSim/text/reference.h"
 
@@ -31,6 +32,9 @@ struct BuiltinScenario {
     const char* name;
     const char* description;
     const char* text;  // in the scenario file format
+    // The maneuvers it rides from a fixed start, no other key of the settings leaking into
+    // their figures: the scenario compare rides for a key that feeds one of them.
+    std::vector<harness::Maneuver> isolates = {};
 };
 
 const std::vector<BuiltinScenario>& builtinScenarios();

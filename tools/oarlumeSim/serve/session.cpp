@@ -192,9 +192,14 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
         scenarios.push_back({{"name", scenario.name}, {"description", scenario.description}});
     // The page's tables walk these: a new measure or total needs no change to the page.
     auto column = [](const MeasureColumn& c) -> json {
-        return {{"key", c.key}, {"label", c.label}, {"unit", c.unit}, {"decimals", c.decimals},
-                {"signed", c.signedValue}};
+        return {{"key", c.key},           {"label", c.label},
+                {"unit", c.unit},         {"decimals", c.decimals},
+                {"signed", c.signedValue}, {"none_text", c.noneText},
+                {"aligned", c.aligned}};
     };
+    json glossaryJson = json::array();
+    for (const GlossaryEntry& entry : glossary)
+        glossaryJson.push_back({{"term", entry.term}, {"meaning", entry.meaning}});
     json measures = json::array(), totals = json::array();
     for (const MeasureColumn& measure : measureColumns) measures.push_back(column(measure));
     for (const TotalColumn& total : totalColumns) totals.push_back(column(total.shown));
@@ -210,7 +215,14 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
             {"sections", sectionsOf(file.inspection)},
             {"measures", measures},
             {"totals", totals},
-            {"notes", {{"physics", physicsNote}}},
+            {"notes",
+             {{"physics", physicsNote},
+              {"aligned", alignedNote},
+              {"knock_on", knockOnNote},
+              {"off_scale", offScaleNote},
+              {"stamina_too_short", staminaTooShortNote},
+              {"fixed_push", fixedPushNote},
+              {"glossary", glossaryJson}}},
             {"settings", settingsJson(asLoaded)}};
 }
 
@@ -230,7 +242,8 @@ json TuningSession::preview(const json& request) {
     files[0].label = "as loaded";
     files[1].label = "edited";
     const double seconds = scenarioLength(scenario);
-    json document = compareDocument(scenario, seconds, files, false);  // the drawings show it
+    // The drawings show the series; the verdicts name the files as the page does.
+    json document = compareDocument(scenario, seconds, files, false, {files[0].label, files[1].label});
     std::ostringstream track, plot, aligned;
     std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
     writeTrackSvg(runs, "oarlume-sim serve: " + scenario.name, track);

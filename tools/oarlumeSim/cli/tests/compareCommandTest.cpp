@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "tools/oarlumeSim/cli/cli.h"
 #include "tools/oarlumeSim/ride/comparison.h"
 #include "tools/oarlumeSim/ride/measures.h"
+#include "tools/oarlumeSim/text/format.h"
 
 namespace {
 
@@ -49,6 +51,19 @@ protected:
         std::ostringstream text;
         for (std::string line; std::getline(in, line);)
             text << (line.rfind(key + "=", 0) == 0 ? key + "=" + value : line) << "\n";
+        fs::path path = folder / name;
+        std::ofstream(path) << text.str();
+        return path.string();
+    }
+
+    // The shipped settings with these keys' lines replaced.
+    std::string variantOf(const std::string& name, const std::map<std::string, std::string>& keys) {
+        std::ifstream in(shippedIni);
+        std::ostringstream text;
+        for (std::string line; std::getline(in, line);) {
+            const auto key = keys.find(line.substr(0, line.find('=')));
+            text << (key != keys.end() ? key->first + "=" + key->second : line) << "\n";
+        }
         fs::path path = folder / name;
         std::ofstream(path) << text.str();
         return path.string();
@@ -93,7 +108,8 @@ TEST_F(CompareTest, ScullKeysChangeTheScullRowsAlone) {
         bool sculling = name.rfind("scull", 0) == 0;
         bool anyDifference = false;
         for (const auto& [measure, perFile] : m["differences"].items())
-            anyDifference = anyDifference || perFile[1]["abs"].get<double>() != 0.0;
+            anyDifference = anyDifference ||
+                            (!perFile[1].is_null() && perFile[1]["abs"].get<double>() != 0.0);
         EXPECT_EQ(anyDifference, sculling) << name;
     }
     // Differences keep the measure's sign: a left turn 40% faster is -40%.
@@ -136,6 +152,16 @@ TEST_F(CompareTest, RideJsonAgreesWithTheTable) {
         searchFrom = at + 1;  // in the same order as the table
         std::istringstream line(text.out.substr(at + 3 + name.size(), 200));
         for (const oarlumeSim::MeasureColumn& column : oarlumeSim::measureColumns) {
+            if (column.aligned) continue;  // a table of their own
+            if (m[column.key].is_null()) {
+                std::string word;
+                for (std::istringstream none(column.noneText); none >> word;) {
+                    std::string printed;
+                    line >> printed;
+                    EXPECT_EQ(printed, word) << name << " " << column.key;
+                }
+                continue;
+            }
             double printed = 0.0;
             line >> printed;
             EXPECT_NEAR(printed, m[column.key].get<double>(),
@@ -213,7 +239,7 @@ TEST_F(CompareTest, RideWarnsFirstAndStrictTurnsWarningsIntoExitOne) {
 TEST_F(CompareTest, TextPrintsTheDifferencesOfTheJson) {
     const std::string layout = std::string(OARLUME_SOURCE_DIR) + "/tests/fixtures/ini/layout.ini";
     const std::vector<std::string> files = {shippedIni.string(), layout};
-    CliRun text = cli({"compare", files[0], files[1], "--scenario", "brake-scull"});
+    CliRun text = cli({"compare", files[0], files[1], "--scenario", "brake-scull", "--all-maneuvers"});
     ASSERT_EQ(text.status, 0) << text.err;
     json document = compareJson(files, "brake-scull");
     std::size_t checked = 0;
@@ -237,6 +263,140 @@ TEST_F(CompareTest, TextPrintsTheDifferencesOfTheJson) {
         }
     }
     EXPECT_GT(checked, 50u);
+}
+
+// A frame of ride --csv: its time, heading and maneuver.
+struct CsvFrame {
+    double seconds, heading;
+    std::string maneuver;
+};
+
+std::vector<CsvFrame> csvFrames(const fs::path& csv) {
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);  // the heading
+    std::vector<CsvFrame> frames;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        frames.push_back({std::stod(cells[1]), std::stod(cells[4]), cells[10]});
+    }
+    return frames;
+}
+
+// The study's case: a brake that slows twice as hard turns further by every moment of it, yet
+// for half as long, so its mean rate is lower. The verdict leads with the aligned figure, and
+// both agree with the frames ride --csv writes.
+TEST_F(CompareTest, AHarderShorterBrakeIsSaidAsTheFramesShowIt) {
+    const fs::path fixtures = fs::path(OARLUME_SOURCE_DIR) / "tools/oarlumeSim/cli/tests/fixtures";
+    const std::vector<std::string> files = {(fixtures / "brakeShipped.ini").string(),
+                                            (fixtures / "brakeHarderShorter.ini").string()};
+    json document = compareJson(files, "brake-from-4");
+    const json& brake = row(document, "brake right");
+    const json& atHalf = brake["values"]["turn_deg_at_0_5s"];
+    const json& rate = brake["values"]["turn_rate_deg_s"];
+    EXPECT_GT(atHalf[1].get<double>(), atHalf[0].get<double>()) << "turns harder";
+    EXPECT_LT(rate[1].get<double>(), rate[0].get<double>()) << "a lower mean over its length";
+
+    std::vector<double> lengths;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path csv = folder / ("frames" + std::to_string(i) + ".csv");
+        CliRun ride = cli({"ride", "--ini", files[i], "--scenario", "brake-from-4", "--csv",
+                           csv.string()});
+        ASSERT_EQ(ride.status, 0) << ride.err;
+        const std::vector<CsvFrame> frames = csvFrames(csv);
+        std::size_t start = 0;
+        while (frames[start].maneuver != "brake right") ++start;
+        std::size_t end = start;
+        while (frames[end].maneuver == "brake right") ++end;
+        lengths.push_back(frames[end].seconds - frames[start].seconds);
+        std::size_t after = start;
+        while (frames[after].seconds < frames[start].seconds + 0.5) ++after;
+        const CsvFrame &before = frames[after - 1], &at = frames[after];
+        const double share = (frames[start].seconds + 0.5 - before.seconds) /
+                             (at.seconds - before.seconds);
+        const double heading = before.heading + (at.heading - before.heading) * share;
+        EXPECT_NEAR(heading - frames[start].heading, atHalf[i].get<double>(), 0.01) << files[i];
+    }
+    const std::string want = "brake right: B turns harder (" +
+                             oarlumeSim::format("%.1f vs %.1f deg at 0.5 s", atHalf[1].get<double>(),
+                                                atHalf[0].get<double>()) +
+                             ") for half as long (" +
+                             oarlumeSim::format("%.2f vs %.2f s)", lengths[1], lengths[0]);
+    ASSERT_TRUE(document["verdicts"].is_array());
+    EXPECT_EQ(document["verdicts"][0].get<std::string>().substr(0, want.size()), want)
+        << document["verdicts"];
+}
+
+// Without a scenario compare rides those that isolate what the differing keys feed, names
+// them first and reports each in its own section; the JSON holds a comparison each.
+TEST_F(CompareTest, WithoutAScenarioItRidesThoseTheKeysFeed) {
+    const std::vector<std::string> files = {
+        shippedIni.string(), variantOf("two.ini", {{"FAST_SPEED_BACKWARDS_FORCE", "1500"},
+                                                   {"SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", "600"}})};
+    CliRun text = cli({"compare", files[0], files[1]});
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* says :
+         {"Scenarios chosen for the maneuvers the keys that differ feed:\n"
+          "  brake-from-4 (brake left, brake right)\n  scull-from-rest (scull left, scull right)\n",
+          "\n== Scenario brake-from-4: ", "\n== Scenario scull-from-rest: "})
+        EXPECT_NE(text.out.find(says), std::string::npos) << says << "\n" << text.out;
+    CliRun data = cli({"compare", files[0], files[1], "--json"});
+    ASSERT_EQ(data.status, 0) << data.err;
+    const json document = json::parse(data.out);
+    EXPECT_EQ(document["schema"], 2);
+    EXPECT_FALSE(document.contains("runs"));
+    std::vector<std::string> scenarios;
+    for (const json& comparison : document["comparisons"]) {
+        scenarios.push_back(comparison["scenario"]["name"]);
+        EXPECT_EQ(comparison["runs"].size(), 2u);
+    }
+    EXPECT_EQ(scenarios, (std::vector<std::string>{"brake-from-4", "scull-from-rest"}));
+}
+
+// The maneuvers no differing key feeds are knock-on: one line in the text unless asked for,
+// false in the JSON, folded away in the HTML.
+TEST_F(CompareTest, KnockOnManeuversAreFolded) {
+    const std::vector<std::string> files = {
+        shippedIni.string(), variant("scull.ini", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", "600")};
+    const fs::path html = folder / "page.html";
+    CliRun folded = cli({"compare", files[0], files[1], "--scenario", "scull-from-rest", "--html",
+                         html.string()});
+    CliRun whole = cli({"compare", files[0], files[1], "--scenario", "scull-from-rest",
+                        "--all-maneuvers"});
+    ASSERT_EQ(folded.status, 0) << folded.err;
+    EXPECT_EQ(folded.out.find("\n  still "), std::string::npos);
+    EXPECT_NE(folded.out.find("(--all-maneuvers shows them): ashore, still"), std::string::npos)
+        << folded.out;
+    EXPECT_NE(whole.out.find("\n  still "), std::string::npos);
+    EXPECT_NE(whole.out.find("knock-on\n"), std::string::npos);
+    for (const json& m : compareJson(files, "scull-from-rest")["maneuvers"])
+        EXPECT_EQ(m["fed"], m["maneuver"].get<std::string>().rfind("scull", 0) == 0)
+            << m["maneuver"];
+    std::ifstream in(html);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t details = page.find("<details class=\"knockon\">");
+    ASSERT_NE(details, std::string::npos);
+    EXPECT_GT(page.find(">still</td>", details), details);
+    EXPECT_LT(page.find(">scull left</td>"), details);
+}
+
+// A file whose forces fling the boat is off the scale: no verdict on it, in every output.
+TEST_F(CompareTest, AFlingingFileIsOffTheScale) {
+    const std::string layout = std::string(OARLUME_SOURCE_DIR) + "/tests/fixtures/ini/layout.ini";
+    json document = compareJson({shippedIni.string(), layout}, "brake-from-4");
+    EXPECT_EQ(document["runs"][0]["off_scale"], false);
+    EXPECT_EQ(document["runs"][1]["off_scale"], true);
+    ASSERT_FALSE(document["verdicts"].empty());
+    for (const json& verdict : document["verdicts"])
+        EXPECT_NE(verdict.get<std::string>().find("no verdict: B's ride is off the scale"),
+                  std::string::npos)
+            << verdict;
+    CliRun text = cli({"compare", shippedIni.string(), layout, "--scenario", "brake-from-4"});
+    EXPECT_NE(text.out.find("\nB: off the scale: top speed"), std::string::npos) << text.out;
+    CliRun ride = cli({"ride", "--ini", layout, "--scenario", "brake-from-4", "--json"});
+    EXPECT_EQ(json::parse(ride.out)["off_scale"], true);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // README.md's command reference is oarlume-sim's own help as Markdown, byte for byte, so the
-// README cannot drift from the options, defaults and limits the program declares.
+// README cannot drift from the options, defaults and limits the program declares; and its
+// glossary and the fast right turn's note say what the reports say.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,31 @@
 #include <string>
 
 #include "tools/oarlumeSim/cli/commands.h"
+#include "tools/oarlumeSim/text/notes.h"
 
 namespace {
+
+std::string readmeText() {
+    std::ifstream file(std::string(OARLUME_SOURCE_DIR) + "/README.md", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+// Words only: README.md wraps its lines where it likes.
+std::string words(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::string all, word;
+    while (in >> word) all += (all.empty() ? "" : " ") + word;
+    return all;
+}
+
+TEST(ReadmeReference, HoldsTheGlossaryTheReportsShow) {
+    const std::string readme = words(readmeText());
+    for (const oarlumeSim::GlossaryEntry& entry : oarlumeSim::glossary)
+        EXPECT_NE(readme.find("| `" + std::string(entry.term) + "` | " + words(entry.meaning) + " |"),
+                  std::string::npos)
+            << entry.term;
+    EXPECT_NE(readme.find(words(oarlumeSim::fixedPushNote)), std::string::npos);
+}
 
 TEST(ReadmeReference, IsWhatTheDeclarationsMake) {
     std::ifstream file(std::string(OARLUME_SOURCE_DIR) + "/README.md", std::ios::binary);

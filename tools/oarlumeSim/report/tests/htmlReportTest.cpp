@@ -80,7 +80,7 @@ json compareDocument() {
 std::string page(const json& document, const std::string& track = "<svg id=\"t\"></svg>",
                  const std::string& plot = "<svg id=\"p\"></svg>") {
     std::ostringstream out;
-    oarlumeSim::writeHtmlReport(document, {track, plot, "<svg id=\"a\"></svg>"}, out);
+    oarlumeSim::writeHtmlReport(document, {{track, plot, "<svg id=\"a\"></svg>"}}, out);
     return out.str();
 }
 

@@ -80,6 +80,50 @@ TEST(Comparison, keysThatDifferAsThePluginReadsThem) {
     }
 }
 
+// compare without a scenario rides those that isolate what the differing keys feed, each
+// scenario once, in the built-in list's order, with the maneuvers it was chosen for.
+TEST(Comparison, scenariosChosenForTheKeysThatDiffer) {
+    struct Case {
+        const char* name;
+        std::map<std::string, uint32_t> changed;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"no key differs: the tour", {}, {"tour"}},
+        {"a key that feeds no maneuver: the tour", {{"GENERAL DISABLE_WRECKED_BOAT_SINKING", 1}},
+         {"tour"}},
+        {"brake keys", {{"TURNING_NOT_ROWING_FORWARD FAST_SPEED_BACKWARDS_FORCE", 2}},
+         {"brake-from-4"}},
+        {"scull keys", {{"TURNING_NOT_ROWING_FORWARD SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", 2}},
+         {"scull-from-rest"}},
+        {"fast turn keys", {{"VERY_FAST TURNING_FORCE_LEFT_RIGHT", 2}}, {"fast-from-6"}},
+        {"a stamina drain", {{"MEDIUM STAMINA_DRAIN", 2}}, {"cruise-from-6"}},
+        {"straight forward, which the cruise pace shares",
+         {{"MEDIUM GOING_STRAIGHT_FORCE_FORWARD", 2}}, {"forward", "cruise-from-6"}},
+        {"forward steering, which the cruise turns share", {{"MEDIUM TURNING_FORCE_LEFT_RIGHT", 2}},
+         {"steer-from-4", "cruise-from-6"}},
+        {"a backward turn", {{"TURNING_ROWING_BACKWARDS TURNING_FORCE_RIGHT_MIDDLE", 2}},
+         {"back-turns"}},
+        {"three groups, in the built-in order",
+         {{"TURNING_NOT_ROWING_FORWARD SLOW_SPEED_BACKWARDS_FORCE", 2},
+          {"VERY_FAST STAMINA_DRAIN", 2},
+          {"TURNING_NOT_ROWING_FORWARD FAST_SPEED_TURNING_FORCE_LEFT_RIGHT_MIDDLE", 2}},
+         {"fast-from-6", "brake-from-4", "scull-from-rest"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<RiddenFile> files = {fileWith({}), fileWith(c.changed)};
+        std::vector<std::string> names;
+        for (const oarlumeSim::ChosenScenario& chosen :
+             oarlumeSim::scenariosFor(oarlumeSim::differingKeys(files)))
+            names.push_back(chosen.name);
+        EXPECT_EQ(names, c.want);
+    }
+    // Each is chosen for the maneuvers the keys feed that it isolates, not for all it rides.
+    const std::vector<RiddenFile> fast = {fileWith({}), fileWith({{"VERY_FAST TURNING_FORCE_FORWARD", 2}})};
+    EXPECT_EQ(oarlumeSim::scenariosFor(oarlumeSim::differingKeys(fast)).front().isolates,
+              (std::vector<Maneuver>{Maneuver::FastLeft, Maneuver::FastRight}));
+}
+
 // The difference is the file's value minus the reference's, in % of the reference's size,
 // taken from the unrounded figures: never from the values as printed, and with a percentage
 // wherever the reference is not 0 as the document keeps it (4 decimals). The text prints it;

@@ -2,6 +2,9 @@
 // measures, the ride's totals, its stretches, the samples on a time grid, first-seen order.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "tools/oarlumeSim/ride/ride.h"
@@ -16,15 +19,23 @@ using oarlumeSim::ManeuverMeasures;
 constexpr Maneuver forward = Maneuver::Forward, coasting = Maneuver::Coasting,
                    left = Maneuver::SteerLeft, right = Maneuver::SteerRight;
 
-// Every measure the reports show (a new one is checked as soon as it is listed), and the rest.
+// Every measure of the whole maneuver the reports show (a new one is checked as soon as it is
+// listed), and the rest; the aligned ones have tests of their own.
 void expectMeasures(const ManeuverMeasures& got, const ManeuverMeasures& want) {
     EXPECT_EQ(got.maneuver, want.maneuver);
     EXPECT_EQ(got.stretches, want.stretches);
     EXPECT_EQ(got.pushes, want.pushes);
     EXPECT_NEAR(got.firstAt, want.firstAt, 1e-12);
     EXPECT_NEAR(got.staminaSpent, want.staminaSpent, 1e-12);
-    for (const oarlumeSim::MeasureColumn& column : oarlumeSim::measureColumns)
-        EXPECT_NEAR(got.*column.field, want.*column.field, 1e-12) << column.key;
+    for (const oarlumeSim::MeasureColumn& column : oarlumeSim::measureColumns) {
+        if (column.aligned) continue;
+        const std::optional<double> value = oarlumeSim::measureOf(column, got);
+        const std::optional<double> wanted = oarlumeSim::measureOf(column, want);
+        ASSERT_EQ(value.has_value(), wanted.has_value()) << column.key;
+        if (wanted) {
+            EXPECT_NEAR(*value, *wanted, 1e-12) << column.key;
+        }
+    }
 }
 
 // Each case's maneuvers, in the order first seen, with every measure they must have.
@@ -58,12 +69,19 @@ TEST(Measures, perManeuver) {
          {{.maneuver = forward, .stretches = 1, .seconds = 2, .meanSpeed = -1.75,
            .entrySpeed = -1, .exitSpeed = 4, .topSpeed = -5}}},
         {"stamina taken and pushes count in the maneuver of the frame they happen in",
-         {{0, forward, 0, 0, 100, 1}, {1, forward, 0, 0, 99, 0}, {2, coasting, 0, 0, 97, 3},
-          {3, coasting, 0, 0, 96, 3}, {4, forward, 0, 0, 96, 2}, {5, forward, 0, 0, 95, 1}},
-         {{.maneuver = forward, .stretches = 2, .seconds = 3, .staminaSpent = 2,
-           .staminaPerMinute = 40, .pushes = 4, .pushesPerSecond = 4.0 / 3},
-          {.maneuver = coasting, .firstAt = 2, .stretches = 1, .seconds = 2, .staminaSpent = 3,
-           .staminaPerMinute = 90, .pushes = 6, .pushesPerSecond = 3}}},
+         {{0, forward, 0, 0, 100, 1}, {10, forward, 0, 0, 99, 0}, {20, coasting, 0, 0, 97, 3},
+          {30, coasting, 0, 0, 96, 3}, {40, forward, 0, 0, 96, 2}, {50, forward, 0, 0, 95, 1}},
+         {{.maneuver = forward, .stretches = 2, .seconds = 30, .staminaSpent = 2,
+           .staminaPerMinute = 4, .pushes = 4, .pushesPerSecond = 4.0 / 30},
+          {.maneuver = coasting, .firstAt = 20, .stretches = 1, .seconds = 20, .staminaSpent = 3,
+           .staminaPerMinute = 9, .pushes = 6, .pushesPerSecond = 0.3}}},
+        // The drain ticks every 1.888 s: below three ticks the rate is one tick's chance.
+        {"no stamina per minute below three of the drain's ticks",
+         {{0, forward, 0, 0, 100}, {5.5, forward, 0, 0, 98}, {5.6, coasting, 0, 0, 98},
+          {11.3, coasting, 0, 0, 97}},
+         {{.maneuver = forward, .stretches = 1, .seconds = 5.6, .staminaSpent = 2},
+          {.maneuver = coasting, .firstAt = 5.6, .stretches = 1, .seconds = 5.7,
+           .staminaSpent = 1, .staminaPerMinute = 60 / 5.7}}},
         {"distance is along the track",
          {{0, forward, 0, 0, 100, 0, 0, 0}, {1, forward, 0, 0, 100, 0, 3, 4},
           {2, forward, 0, 0, 100, 0, 3, 0}},
@@ -92,7 +110,124 @@ TEST(Measures, rideTotals) {
                                       .staminaEnd = 97, .staminaSpent = 3, .pushes = 3,
                                       .headingEnd = 30};
     for (const oarlumeSim::TotalColumn& column : oarlumeSim::totalColumns)
-        EXPECT_EQ(totals.*column.field, want.*column.field) << column.shown.key;
+        EXPECT_EQ(oarlumeSim::totalOf(column, totals), oarlumeSim::totalOf(column, want))
+            << column.shown.key;
+}
+
+// Per pace, over the whole ride: its straight stroke and turns together, none below three of
+// the drain's ticks.
+TEST(Measures, staminaPerPaceOverTheWholeRide) {
+    const oarlumeSim::RideResult ride = madeRide::measured(
+        {{0, Maneuver::Fast, 0, 0, 100}, {4, Maneuver::FastLeft, 0, 0, 98},
+         {6, Maneuver::Cruise, 0, 0, 97}, {8, Maneuver::Fast, 0, 0, 96}, {9, coasting, 0, 0, 95}});
+    const oarlumeSim::RideTotals totals = oarlumeSim::totalsOf(ride);
+    EXPECT_DOUBLE_EQ(totals.fastSeconds, 7.0);
+    // Stamina taken counts in the frame it is taken in: 2 at the turn, 1 back at the fast.
+    EXPECT_DOUBLE_EQ(*totals.fastStaminaPerMinute, 3.0 * 60.0 / 7.0);
+    EXPECT_DOUBLE_EQ(totals.cruiseSeconds, 2.0);
+    EXPECT_FALSE(totals.cruiseStaminaPerMinute.has_value());
+}
+
+// A stretch of one maneuver made frame by frame every 16 ms, from start s into the ride, for
+// seconds s: its heading and speed at each time since the stretch's start; the boat goes north
+// at that speed.
+struct MadeStretch {
+    Maneuver maneuver;
+    double seconds;
+    std::function<double(double)> heading = [](double) { return 0.0; };
+    std::function<double(double)> speed = [](double) { return 0.0; };
+};
+
+std::vector<Frame> framesOf(const std::vector<MadeStretch>& stretches) {
+    std::vector<Frame> frames;
+    int ms = 0;
+    double y = 0.0;
+    for (const MadeStretch& stretch : stretches) {
+        const int begin = ms;
+        for (; ms < begin + static_cast<int>(std::lround(stretch.seconds * 1000)); ms += 16) {
+            const double since = (ms - begin) / 1000.0;
+            Frame& f = frames.emplace_back(Frame{ms / 1000.0, stretch.maneuver,
+                                                 stretch.speed(since), stretch.heading(since)});
+            f.y = y;
+            y += f.speed * 0.016;
+        }
+    }
+    frames.push_back({ms / 1000.0, Maneuver::Still, 0.0, frames.back().heading, 100.0f, 0, 0, y});
+    return frames;
+}
+
+// The aligned measures on rides whose truth is known: each stretch from its own start, the
+// mean over the stretches long enough, none where none is.
+TEST(Measures, alignedOnEachStretchStart) {
+    using M = Maneuver;
+    using Opt = std::optional<double>;
+    // 40 deg/s from the start.
+    auto steady = [](double t) { return 40.0 * t; };
+    // Spins up from 0 to -60 deg/s over 1 s, holds it to 2 s, then stops turning: 90 deg in all.
+    auto spinUp = [](double t) {
+        if (t <= 1.0) return -30.0 * t * t;
+        if (t <= 2.0) return -30.0 - 60.0 * (t - 1.0);
+        return -90.0;
+    };
+    struct Want {
+        Opt at05, at1, at2, peak, to90, toStop, wayToStop;
+    };
+    struct Case {
+        const char* name;
+        std::vector<MadeStretch> stretches;
+        M maneuver;
+        Want want;
+    } cases[] = {
+        {"a constant-rate turn", {{M::SteerRight, 3.0, steady}}, M::SteerRight,
+         {20, 40, 80, 40, 2.25, {}, {}}},
+        // The 1.5 s window that holds most of the turn ends at 2 s: (90 - 7.5) / 1.5.
+        {"a turn that spins up and stops", {{M::FastLeft, 3.0, spinUp}}, M::FastLeft,
+         {-7.5, -30, -90, -55, 2.0, {}, {}}},
+        {"the stretches too short for a mark leave it to those long enough",
+         {{M::SteerLeft, 0.8, [](double t) { return -10.0 * t; }},
+          {M::Coasting, 1.0},
+          {M::SteerLeft, 2.5, [](double t) { return -20.0 * t - 8.0; }}},
+         M::SteerLeft,
+         {-7.5, -20, -40, -20, {}, {}, {}}},
+        // 4 m/s down to 2 in 0.8 s, two frames without a clip, then sculling down to rest:
+        // below 0.5 m/s 0.75 s into the scull, 1.582 s and 3.4 m after the brake began.
+        {"a brake that ends early, and stops through the scull it hands over to",
+         {{M::BrakeRight, 0.8, [](double t) { return 30.0 * t; },
+           [](double t) { return 4.0 - 2.5 * t; }},
+          {M::Coasting, 0.032, [](double) { return 24.0; }, [](double) { return 2.0; }},
+          {M::ScullRight, 2.0, [](double t) { return 24.0 + 20.0 * t; },
+           [](double t) { return std::max(0.0, 2.0 - 2.0 * t); }}},
+         M::BrakeRight,
+         {15, {}, {}, {}, {}, 0.8 + 0.032 + 0.75, 2.4 + 0.064 + 0.9375}},
+        {"a brake let go before the boat stops has no stop",
+         {{M::BrakeRight, 0.8, [](double t) { return 30.0 * t; },
+           [](double t) { return 4.0 - 2.5 * t; }},
+          {M::Coasting, 3.0, [](double) { return 24.0; }, [](double) { return 2.0; }}},
+         M::BrakeRight,
+         {15, {}, {}, {}, {}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const oarlumeSim::RideResult ride = madeRide::measured(framesOf(c.stretches));
+        const ManeuverMeasures* m = ride.measuresOf(c.maneuver);
+        ASSERT_NE(m, nullptr);
+        const std::pair<const char*, std::pair<Opt, Opt>> figures[] = {
+            {"turn at 0.5 s", {m->turnAtHalfSecond, c.want.at05}},
+            {"turn at 1 s", {m->turnAtOneSecond, c.want.at1}},
+            {"turn at 2 s", {m->turnAtTwoSeconds, c.want.at2}},
+            {"peak turn rate", {m->peakTurnRate, c.want.peak}},
+            {"time to 90 deg", {m->timeTo90, c.want.to90}},
+            {"time to stop", {m->timeToStop, c.want.toStop}},
+            {"distance to stop", {m->distanceToStop, c.want.wayToStop}},
+        };
+        for (const auto& [what, got] : figures) {
+            ASSERT_EQ(got.first.has_value(), got.second.has_value()) << what;
+            // Frames 16 ms apart: a mark falls between two and is read off the line between.
+            if (got.second) {
+                EXPECT_NEAR(*got.first, *got.second, 0.05) << what;
+            }
+        }
+    }
 }
 
 TEST(Measures, maneuversFirstSeenOverSeveralRides) {

@@ -260,7 +260,14 @@ function differenceText(difference, decimals) {
   return `${number(difference.abs, decimals, true)}${pct}`;
 }
 
-function drawSummary(loaded, edited, differences) {
+// A figure as a table shows it: where it lacks one, the column's word for that (a maneuver
+// ridden too briefly for its stamina), else a dash.
+function figureText(value, column, ridden) {
+  if ((value === null || value === undefined) && ridden && column.none_text) return column.none_text;
+  return number(value, column.decimals, column.signed);
+}
+
+function drawSummary(loaded, edited, differences, offScale) {
   const table = $('summary');
   const head = element('tr');
   head.append(...['', 'as loaded', 'edited', 'difference'].map((t) => element('th', null, t)));
@@ -268,13 +275,13 @@ function drawSummary(loaded, edited, differences) {
   for (const total of page.settings.totals) {
     const { key, label, unit, decimals } = total;
     const tr = element('tr');
-    const value = element('td', 'edited', number(edited[key], decimals, total.signed));
+    const value = element('td', offScale ? 'edited offscale' : 'edited', figureText(edited[key], total, true));
     value.dataset.key = key;
-    value.dataset.value = String(edited[key]);
+    value.dataset.value = edited[key] === null ? '' : String(edited[key]);
     const change = element('td', 'difference', differenceText(differences[key][1], decimals));
     tr.classList.toggle('changed', change.textContent !== '');
     tr.append(element('th', null, unit ? `${label} (${unit})` : label),
-              element('td', null, number(loaded[key], decimals, total.signed)), value, change);
+              element('td', null, figureText(loaded[key], total, true)), value, change);
     rows.push(tr);
   }
   table.replaceChildren(...rows);
@@ -293,23 +300,32 @@ function drawDiffering(keys) {
   box.replaceChildren(element('p', null, 'Changed:'), list);
 }
 
-function drawManeuvers(maneuvers) {
+// The maneuvers a changed key feeds first, their differences marked; then the knock-on ones,
+// changed only by what rode before them, muted and unmarked.
+function drawManeuvers(maneuvers, keysDiffer, offScale) {
   const measures = page.settings.measures;
+  const notes = page.settings.notes;
   const head = element('tr');
   head.append(element('th', null, 'maneuver'));
   for (const m of measures)
     head.append(element('th', null, m.unit ? `${m.label} (${m.unit})` : m.label));
   const rows = [head];
-  for (const maneuver of maneuvers) {
-    const tr = element('tr');
-    const name = element('th', null, maneuver.maneuver);
+  const fedFirst = [...maneuvers.filter((m) => m.fed || !keysDiffer),
+                    ...maneuvers.filter((m) => !m.fed && keysDiffer)];
+  for (const maneuver of fedFirst) {
+    const knockOn = keysDiffer && !maneuver.fed;
+    const tr = element('tr', knockOn ? 'knock-on' : null);
+    const fastRight = maneuver.maneuver === 'fast right';
+    const name = element('th', null, maneuver.maneuver + (fastRight ? ' *' : ''));
     name.style.borderLeftColor = maneuver.colour;
+    name.title = knockOn ? notes.knock_on : (fastRight ? notes.fixed_push : '');
     tr.append(name);
+    const ridden = maneuver.values.time_s[1] !== null;
     for (const m of measures) {
-      const td = element('td', null, number(maneuver.values[m.key][1], m.decimals, m.signed));
+      const td = element('td', offScale ? 'offscale' : null, figureText(maneuver.values[m.key][1], m, ridden));
       const difference = differenceText(maneuver.differences[m.key][1], m.decimals);
       if (difference) {
-        td.classList.add('changed');
+        if (!knockOn && !offScale) td.classList.add('changed');
         td.append(element('small', null, difference));
       }
       tr.append(td);
@@ -317,6 +333,21 @@ function drawManeuvers(maneuvers) {
     rows.push(tr);
   }
   $('maneuvers').replaceChildren(...rows);
+}
+
+// What changed, in words, for the maneuvers a changed key feeds; the edited ride off the scale
+// says so instead.
+function drawVerdicts(verdicts, offScale) {
+  const lines = offScale ? [`The edited ride is off the scale: ${page.settings.notes.off_scale}.`] : [];
+  $('verdicts').replaceChildren(...[...lines, ...verdicts].map((line) => element('li', null, line)));
+}
+
+function drawGlossary(notes) {
+  const list = $('glossary-terms');
+  for (const entry of notes.glossary)
+    list.append(element('dt', null, entry.term), element('dd', null, entry.meaning));
+  list.after(...[notes.aligned, notes.stamina_too_short, notes.knock_on, notes.off_scale,
+                 `* ${notes.fixed_push}`].map((note) => element('p', 'note', note)));
 }
 
 // The drawings are the server's own SVG (drawings.cpp, every user's text in it escaped), put
@@ -339,9 +370,10 @@ function painted() {
 
 async function draw(answer) {
   const [loaded, edited] = answer.runs;
-  drawSummary(loaded.summary, edited.summary, answer.summary_differences);
+  drawSummary(loaded.summary, edited.summary, answer.summary_differences, edited.off_scale);
   drawDiffering(answer.differing_keys);
-  drawManeuvers(answer.maneuvers);
+  drawVerdicts(answer.verdicts, edited.off_scale);
+  drawManeuvers(answer.maneuvers, answer.differing_keys.length > 0, edited.off_scale);
   showWarnings(edited.settings.warnings);
   drawPicture($('track'), answer.track_svg);
   drawPicture($('plot'), answer.plot_svg);
@@ -424,6 +456,7 @@ async function start() {
   try {
     const settings = await (await api('/api/settings')).json();
     $('physics-note').textContent = settings.notes.physics;
+    drawGlossary(settings.notes);
     buildForm(settings);
     pickScenario(settings);
     takeLoaded(settings);
