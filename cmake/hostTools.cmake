@@ -5,33 +5,10 @@
 # Its command line through CLI11, its JSON through nlohmann-json (both Debian packages).
 find_package(CLI11 REQUIRED)
 find_package(nlohmann_json REQUIRED)
-# serve's HTTP server: Debian's cpp-httplib, a shared library whose build options (and so its
-# class layouts) come from its pkg-config file.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-
-# The tuning page and the shipped settings, built into the program as byte arrays.
-set(OARLUME_PAGE_DIR ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/serve/page)
-set(OARLUME_EMBEDDED
-    index.html=${OARLUME_PAGE_DIR}/index.html
-    app.js=${OARLUME_PAGE_DIR}/app.js
-    app.css=${OARLUME_PAGE_DIR}/app.css
-    Oarlume.ini=${CMAKE_SOURCE_DIR}/Oarlume.ini)
-set(OARLUME_EMBEDDED_PATHS ${OARLUME_EMBEDDED})
-list(TRANSFORM OARLUME_EMBEDDED_PATHS REPLACE "^[^=]*=" "")
-add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp
-    COMMAND ${CMAKE_COMMAND} "-DFILES=${OARLUME_EMBEDDED}"
-            -DOUT=${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp
-            -P ${CMAKE_SOURCE_DIR}/cmake/embedFiles.cmake
-    DEPENDS ${OARLUME_EMBEDDED_PATHS} ${CMAKE_SOURCE_DIR}/cmake/embedFiles.cmake
-    COMMENT "Building the tuning page into oarlume-sim"
-    VERBATIM)
-add_library(oarlume_sim_embedded STATIC ${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp)
-target_include_directories(oarlume_sim_embedded PUBLIC ${CMAKE_SOURCE_DIR})
-
-set(OARLUME_SIM_SERVE_FOLDER serve)
-set(OARLUME_SIM_SERVE_LIBS oarlume_sim_embedded PkgConfig::HTTPLIB)
+# serve's HTTP server: Boost.Beast and Boost.Asio, headers only (libboost1.74-dev), on threads.
+find_package(Boost 1.74 REQUIRED)
+find_package(Threads REQUIRED)
+set(OARLUME_SIM_SERVE_LIBS Boost::headers Threads::Threads)
 include(${CMAKE_SOURCE_DIR}/cmake/oarlumeSim.cmake)
 
 string(REPLACE "." "\\." oarlumeVersionPattern "${PROJECT_VERSION}")

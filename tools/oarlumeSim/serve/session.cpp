@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "tools/oarlumeSim/report/drawings.h"
@@ -25,36 +26,13 @@ struct TuningSession::LoadedFile {
     std::string bytes;
     bool exists = false;  // false: the shipped settings stand in for a file not made yet
     IniInspection inspection;
-    // The file's ride per scenario, so a keystroke costs one ride; filled under rideMutex_.
+    // The file's ride per scenario, so a keystroke costs one ride.
     mutable std::map<std::string, std::shared_ptr<const RiddenFile>> rides;
 };
 
 namespace {
 
 constexpr const char* command = "oarlume-sim serve";
-
-// One ride at a time; at most rideQueueBound more wait for it, the rest are refused.
-class RideSlot {
-public:
-    RideSlot(std::mutex& mutex, std::atomic<int>& queued) : queued_(queued) {
-        if (queued_.fetch_add(1) > rideQueueBound) {
-            queued_.fetch_sub(1);
-            throw ApiError(503, "busy: " + std::to_string(rideQueueBound) +
-                                    " rides are waiting already; try again shortly");
-        }
-        lock_ = std::unique_lock<std::mutex>(mutex);
-    }
-    ~RideSlot() {
-        lock_.unlock();
-        queued_.fetch_sub(1);
-    }
-    RideSlot(const RideSlot&) = delete;
-    RideSlot& operator=(const RideSlot&) = delete;
-
-private:
-    std::atomic<int>& queued_;
-    std::unique_lock<std::mutex> lock_;
-};
 
 const SettingRow* settingNamed(const std::string& section, const std::string& key) {
     for (const SettingRow& row : settingRows)
@@ -127,10 +105,7 @@ TuningSession::~TuningSession() {
 
 bool TuningSession::startsFromShipped() const { return !loaded()->exists; }
 
-std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const {
-    std::lock_guard<std::mutex> lock(fileMutex_);
-    return loaded_;
-}
+std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const { return loaded_; }
 
 IniInspection TuningSession::inspectText(const std::string& text) {
     const fs::path path = scratch_ / "settings.ini";
@@ -189,7 +164,6 @@ std::shared_ptr<const TuningSession::LoadedFile> TuningSession::readFile(std::st
     } else {
         file->exists = true;
     }
-    std::lock_guard<std::mutex> lock(rideMutex_);
     file->inspection = inspectText(file->bytes);
     return file;
 }
@@ -198,11 +172,7 @@ json TuningSession::ride(const json& request) {
     if (!request.contains("ini") || !request["ini"].is_string())
         throw ApiError(400, "\"ini\" must be the settings file's text");
     const Scenario& scenario = scenarioNamed(request);
-    RiddenFile file;
-    {
-        RideSlot slot(rideMutex_, queued_);
-        file = rideText(request["ini"].get<std::string>(), iniPath_, scenario);
-    }
+    RiddenFile file = rideText(request["ini"].get<std::string>(), iniPath_, scenario);
     return rideDocument(scenario, scenarioLength(scenario), file);
 }
 
@@ -242,11 +212,8 @@ json TuningSession::preview(const json& request) {
     IniPatch patch = patchIni(file->bytes, changesOf(request));
     if (!patch.ok) throw ApiError(422, patch.problem);
     std::vector<RiddenFile> files(2);
-    {
-        RideSlot slot(rideMutex_, queued_);
-        files[0] = *loadedRide(*file, scenario);
-        files[1] = patch.text == file->bytes ? files[0] : rideText(patch.text, iniPath_, scenario);
-    }
+    files[0] = *loadedRide(*file, scenario);
+    files[1] = patch.text == file->bytes ? files[0] : rideText(patch.text, iniPath_, scenario);
     files[0].label = "as loaded";
     files[1].label = "edited";
     const double seconds = scenarioLength(scenario);
@@ -282,7 +249,6 @@ void TuningSession::writeFile(const std::string& previous, bool existed, const s
 
 json TuningSession::save(const json& request) {
     const std::vector<IniChange> changes = changesOf(request);
-    std::lock_guard<std::mutex> lock(fileMutex_);
     std::string problem;
     std::shared_ptr<const LoadedFile> now = readFile(problem);
     if (now == nullptr) throw ApiError(409, problem);
@@ -311,7 +277,6 @@ json TuningSession::save(const json& request) {
 }
 
 json TuningSession::reload() {
-    std::lock_guard<std::mutex> lock(fileMutex_);
     std::string problem;
     std::shared_ptr<const LoadedFile> file = readFile(problem);
     if (file == nullptr) throw ApiError(409, problem);
@@ -340,14 +305,21 @@ bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
     scenarios_.insert(scenarios_.begin(), std::move(first));
     problem = sameFileProblem(inputs, {{iniPath_, "the ini file"}, {iniPath_ + ".bak", "the backup"}});
     if (!problem.empty()) return false;
-    std::string base = (fs::temp_directory_path() / "oarlume-serve-XXXXXX").string();
-    std::vector<char> pattern(base.begin(), base.end());
-    pattern.push_back('\0');
-    if (mkdtemp(pattern.data()) == nullptr) {
-        problem = "cannot make a scratch folder in " + fs::temp_directory_path().string();
+    // A folder of a fresh random name, made here (never one found), readable by its owner only.
+    std::error_code made;
+    const fs::path temp = fs::temp_directory_path(made);
+    std::random_device random;
+    for (int attempt = 0; attempt < 8 && scratch_.empty() && !made; ++attempt) {
+        const fs::path folder = temp / ("oarlume-serve-" + std::to_string(random()));
+        if (fs::create_directory(folder, made)) {
+            scratch_ = folder;
+            fs::permissions(folder, fs::perms::owner_all, made);
+        }
+    }
+    if (scratch_.empty()) {
+        problem = "cannot make a scratch folder in " + temp.string();
         return false;
     }
-    scratch_ = pattern.data();
     loaded_ = readFile(problem);
     if (loaded_ == nullptr) return false;
     const fs::path folder = fs::path(iniPath_).parent_path();
