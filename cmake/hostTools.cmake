@@ -27,6 +27,17 @@ target_compile_definitions(oarlume_sim_tests PRIVATE
 add_dependencies(oarlume_sim_tests oarlume-sim)
 gtest_discover_tests(oarlume_sim_tests DISCOVERY_TIMEOUT 60)
 
+# serve against hostile clients on raw sockets, the program as a child process: this build's, and
+# (from the windows preset) oarlume-sim.exe under wine. Its liveness bounds want the machine to
+# itself.
+find_package(ZLIB REQUIRED)
+add_executable(serve_abuse_tests ${OARLUME_SIM_DIR}/serve/tests/wire/serveAbuseTest.cpp)
+target_link_libraries(serve_abuse_tests PRIVATE
+    GTest::gtest nlohmann_json::nlohmann_json ZLIB::ZLIB Threads::Threads)
+target_compile_definitions(serve_abuse_tests PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_test(NAME oarlumeSim.serveAbuse COMMAND serve_abuse_tests $<TARGET_FILE:oarlume-sim>)
+set_tests_properties(oarlumeSim.serveAbuse PROPERTIES RUN_SERIAL TRUE)
+
 # The programs whose Linux output the wine checks compare with the Windows build's.
 add_executable(settings-dump ${CMAKE_SOURCE_DIR}/wineChecks/settingsDump.cpp)
 target_link_libraries(settings-dump PRIVATE oarlume_core)

@@ -71,3 +71,11 @@ add_test(NAME windows.simulatorTraceMatchesHost
         -DINI=${CMAKE_SOURCE_DIR}/Oarlume.ini
         -DOUT=${CMAKE_BINARY_DIR}/simulatorTrace
         -P ${CMAKE_CURRENT_LIST_DIR}/simulatorTrace.cmake)
+
+# The host build's raw-socket client against this build's server under wine: the same hostile
+# clients as the host's oarlumeSim.serveAbuse.
+set(OARLUME_HOST_SERVE_ABUSE ${CMAKE_SOURCE_DIR}/build/host/serve_abuse_tests
+    CACHE FILEPATH "serve_abuse_tests of the host build, for serve's checks under wine")
+add_test(NAME windows.serveAbuse
+    COMMAND ${OARLUME_HOST_SERVE_ABUSE} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:oarlume-sim>)
+set_tests_properties(windows.serveAbuse PROPERTIES RUN_SERIAL TRUE)
