@@ -12,7 +12,12 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
+// Beast's parser returns Boost 1.74's optional, which GCC's -Wmaybe-uninitialized wrongly flags
+// under the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/beast/http.hpp>
+#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <atomic>

@@ -8,7 +8,12 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
+// Beast's parser returns Boost 1.74's optional, which GCC's -Wmaybe-uninitialized wrongly flags
+// under the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/beast/http.hpp>
+#pragma GCC diagnostic pop
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

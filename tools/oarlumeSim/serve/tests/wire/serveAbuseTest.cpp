@@ -453,14 +453,26 @@ TEST_F(ServeAbuseTest, aFloodOfHeaderFieldsIsRefusedUnread) {
     EXPECT_LT(after - before, 16 * 1024) << "peak memory " << before << " KiB, then " << after << " KiB";
 }
 
-// A client that asks before sending a body too large learns so at once, not "go on".
-TEST_F(ServeAbuseTest, anOversizedExpectationIsRefusedAtOnce) {
-    Connection connection(port);
-    connection.send("POST /api/ride HTTP/1.1\r\nHost: " + hostOf(port) +
-                    "\r\nContent-Type: application/json\r\nX-Oarlume-Token: " + token +
-                    "\r\nExpect: 100-continue\r\nContent-Length: 100000\r\n\r\n");
-    Heard heard = hear(connection, 1s, true);
-    EXPECT_EQ(heard.status(), 413) << heard.bytes.substr(0, 300);
+// A client that asks before sending its body learns at once whether to go on: 413 for a body
+// too large, never "100 Continue"; for one that fits, 100, then the answer once it has come.
+TEST_F(ServeAbuseTest, anExpectationIsAnsweredAtOnce) {
+    const std::string body = nlohmann::json{{"changes", nlohmann::json::array()}}.dump();
+    for (std::size_t length : {std::size_t{100000}, body.size()}) {
+        Connection connection(port);
+        connection.send("POST /api/ini HTTP/1.1\r\nHost: " + hostOf(port) +
+                        "\r\nContent-Type: application/json\r\nX-Oarlume-Token: " + token +
+                        "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(length) +
+                        "\r\n\r\n");
+        Heard first = hear(connection, 1s, true);
+        if (length != body.size()) {
+            EXPECT_EQ(first.status(), 413) << first.bytes.substr(0, 300);
+            continue;
+        }
+        EXPECT_EQ(first.status(), 100) << first.bytes.substr(0, 300);
+        connection.send(body);
+        Heard answer = hear(connection, 5s, true);
+        EXPECT_EQ(answer.status(), 200) << answer.bytes.substr(0, 300);
+    }
 }
 
 // A POST without this run's token, or with another, changes nothing; the token is new each run.
