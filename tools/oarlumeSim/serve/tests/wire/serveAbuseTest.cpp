@@ -81,7 +81,7 @@ struct Heard {
     // The status of each answer, in order: each one's head, then as many bytes as it says.
     std::vector<int> statuses() const {
         std::vector<int> found;
-        for (std::size_t at = 0; bytes.compare(at, 7, "HTTP/1.") == 0;) {
+        for (std::size_t at = 0; at < bytes.size() && bytes.compare(at, 7, "HTTP/1.") == 0;) {
             const std::size_t headEnd = bytes.find("\r\n\r\n", at);
             if (headEnd == std::string::npos || at + 12 > headEnd) break;
             const int status = std::atoi(bytes.substr(at + 9, 3).c_str());
