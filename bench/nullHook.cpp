@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge/scriptHook.h"
+#include "simhook/gameAnswers.h"
 
 namespace nullHook {
 
@@ -25,9 +26,8 @@ uint64_t framesByNatives[64];
 uint64_t nativesThisFrame = 0;
 uint32_t timeMs = 100000;
 
-uint64_t hash = 0;
-uint64_t slots[16];
-unsigned slotCount = 0;
+// The call being made, read and answered as the stand-in's games do.
+sim::NativeCall call;
 alignas(16) uint64_t result[3];
 
 // Names (controls and clips) by number: the plug-in's string addresses are remembered in a
@@ -53,28 +53,7 @@ uint64_t heldIds = 0;  // bit per name id
 int playingClip = noClip;
 int clipWaitsLeft = 0;
 
-const char* slotText(unsigned index) {
-    return reinterpret_cast<const char*>(static_cast<uintptr_t>(slots[index]));
-}
-
-void answerWord(uint32_t word) { result[0] = word; }
-
-void answerFloat(float value) {
-    uint32_t word;
-    std::memcpy(&word, &value, sizeof word);
-    result[0] = word;
-}
-
-void answerPoint(float x, float y, float z) {
-    float point[6] = {x, 0.0f, y, 0.0f, z, 0.0f};
-    std::memcpy(result, point, sizeof result);
-}
-
-template <typename T>
-void writeThrough(unsigned index, T value) {
-    auto* target = reinterpret_cast<void*>(static_cast<uintptr_t>(slots[index]));
-    std::memcpy(target, &value, sizeof value);
-}
+int nameIdOfSlot(int index) { return nameId(sim::stringSlot(call, index).data()); }
 
 }  // namespace
 
@@ -123,77 +102,77 @@ void scriptWait(uint32_t) {
 }
 
 void nativeInit(uint64_t nativeHash) {
-    hash = nativeHash;
-    slotCount = 0;
+    call.hash = nativeHash;
+    call.slotCount = 0;
     ++tally.natives;
     ++nativesThisFrame;
 }
 
 void nativePush64(uint64_t slot) {
-    slots[slotCount++ & 15] = slot;
+    call.slots[call.slotCount++ & (sim::maxSlots - 1)] = slot;
     ++tally.slots;
 }
 
 uint64_t* nativeCall() {
-    switch (hash) {
+    switch (call.hash) {
         case 0x4F67E8ECA7D3F667:  // gameTimeMs
-            answerWord(timeMs);
+            sim::setLow(result, 0, timeMs);
             break;
         case 0x096275889B8E0EE0:  // localPlayerPed
-            answerWord(pedHandle);
+            sim::setInt(result, pedHandle);
             break;
         case 0x2F96E7720B0B19EA:  // localPlayerBoat
         case 0x6094AD011A2EA87D:  // vehicleOfPed
-            answerWord(boatHandle);
+            sim::setInt(result, boatHandle);
             break;
         case 0x0045A54EC7A22455:  // vehicleHasModel
-            answerWord(static_cast<uint32_t>(slots[1]) == world.model);
+            sim::setBool(result, sim::hashSlot(call, 1) == world.model);
             break;
         case 0x2E0E1C2B4F6CB339:  // pedIsInBoat
-            answerWord(world.inBoat);
+            sim::setBool(result, world.inBoat);
             break;
         case 0x1D46B417F926D34D:  // pedStateGate
         case 0x660639BC60157048:  // pedVehicleGate
-            answerWord(0);
+            sim::setBool(result, false);
             break;
         case 0xFD340785ADF8CFB7:  // nameHash
-            answerWord(static_cast<uint32_t>(nameId(slotText(0))));
+            sim::setInt(result, nameIdOfSlot(0));
             break;
         case 0xE2587F8CBBD87B1D:  // controlHeld
         case 0xF3A21BCD95725A4A:  // controlHeldAlt
-            answerWord((heldIds >> (slots[1] & 63)) & 1);
+            sim::setBool(result, ((heldIds >> (sim::hashSlot(call, 1) & 63)) & 1) != 0);
             break;
         case 0xEA47FE3719165B94:  // startPedAnim
-            playingClip = nameId(slotText(2));
+            playingClip = nameIdOfSlot(2);
             clipWaitsLeft = world.clipFrames;
             break;
         case 0x97FF36A1D40EA00A:  // endEntityAnim
-            if (static_cast<int32_t>(slots[0]) == pedHandle && nameId(slotText(2)) == playingClip)
+            if (sim::intSlot(call, 0) == pedHandle && nameIdOfSlot(2) == playingClip)
                 playingClip = noClip;
             break;
         case 0xDEE49D5CA6C49148:  // entityAnimActive
-            answerWord(playingClip != noClip && nameId(slotText(2)) == playingClip);
+            sim::setBool(result, playingClip != noClip && nameIdOfSlot(2) == playingClip);
             break;
         case 0x1899F328B0E12848:  // worldPointOfOffset
         case 0x82CFA50E34681CA5:  // bonePosition
         case 0xA86D5F069399F44D:  // entityPosition
-            answerPoint(1.0f, 2.0f, world.bladeHeight);
+            sim::setVector(result, 1.0f, 2.0f, world.bladeHeight);
             break;
         case 0x0BE7F4E3CDBAFB28:  // pointDistance
-            answerFloat(playingClip != noClip ? world.bladeGap : world.armDistance);
+            sim::setFloat(result, playingClip != noClip ? world.bladeGap : world.armDistance);
             break;
         case 0x2B3451FA1E3142E2:  // waterSurfaceAt
-            writeThrough(4, world.waterHeight);
+            sim::writeOut(call, 4, sim::bitsOf(world.waterHeight));
             break;
         case 0x775A1CA7893AA8B5:  // pedSpeed
-            answerFloat(world.pedSpeed);
+            sim::setFloat(result, world.pedSpeed);
             break;
         case 0xFB6BA510A533DF81:  // boatSpeed
-            answerFloat(world.boatSpeed);
+            sim::setFloat(result, world.boatSpeed);
             break;
         case 0xA6E210FB4283B767:  // boatPaddles
-            writeThrough(1, firstPaddleHandle);
-            writeThrough(2, secondPaddleHandle);
+            sim::writeOut(call, 1, static_cast<uint32_t>(firstPaddleHandle));
+            sim::writeOut(call, 2, static_cast<uint32_t>(secondPaddleHandle));
             break;
         default:  // effects: nothing to answer
             break;

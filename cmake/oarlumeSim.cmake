@@ -1,6 +1,7 @@
 # oarlume-sim's rooms, one static library per folder of tools/oarlumeSim, each compiled once and
 # linked where it is needed; the host and the windows preset both build them from here.
-# Takes the targets oarlume_core, simhook, simworld and harness, CLI11 and nlohmann-json, and
+# Takes the targets oarlume_core, simhook, simworld and harness, CLI11 and nlohmann-json,
+# OARLUME_SIM_INI_LIBS (where the core lacks the plug-in's reader of ini text) and
 # OARLUME_SIM_SERVE_LIBS (what the server's Beast and Asio need on this platform); gives
 # oarlume_sim_cli (the whole tool but main) and oarlume-sim, the tuning page built in.
 set(OARLUME_SIM_DIR ${CMAKE_SOURCE_DIR}/tools/oarlumeSim)
@@ -36,7 +37,7 @@ endfunction()
 
 oarlume_sim_room(text text)
 oarlume_sim_room(files files oarlume_sim_text)
-oarlume_sim_room(ini ini oarlume_sim_files oarlume_core)
+oarlume_sim_room(ini ini oarlume_sim_files oarlume_core ${OARLUME_SIM_INI_LIBS})
 # The core calls the hook, so the stand-in hook follows it on the link line.
 oarlume_sim_room(ride ride oarlume_sim_ini simworld harness oarlume_core simhook)
 oarlume_sim_room(report report oarlume_sim_ride nlohmann_json::nlohmann_json)

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz/iniModel.h"
-#include "settings/iniReader.h"
+#include "platform/iniReader.h"
 
 namespace {
 

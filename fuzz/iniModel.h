@@ -1,4 +1,4 @@
-// A plain model of the ini rules that settings/iniReader.h follows, for the fuzzer to check it.
+// A plain model of the ini rules that platform/iniReader.h follows, for the fuzzer to check it.
 // Takes the whole text at once; gives the integer of one key, or the fallback.
 #pragma once
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The harness's one catalogue: the game controls the plug-in names, and every clip it plays with
-// its maneuver, stamina group and colour in drawings. Constant tables, indexed by enum, no setup.
+// The harness's one catalogue: the game controls the plug-in names, every clip it plays with its
+// maneuver, stamina group and colour in drawings, and the offsets it asks about a paddle at.
+// Constant tables, indexed by enum, no setup.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -246,6 +247,27 @@ constexpr const ClipRow* clipNamed(std::string_view name) {
 // The dictionaries the clips are loaded from.
 inline constexpr char boatDictionary[] = "veh_boat_paddle@rowboat@centre@in_seat@boat@base";
 inline constexpr char riderDictionary[] = "veh_boat_paddle@rowboat@centre@in_seat@male@base";
+
+// ---- Where the plug-in asks the game about a paddle and its rider
+
+// The offsets at which the game is asked for points of a paddle and its rider, and for the
+// water. Along a paddle's own x the blade lies bladeX from its origin; across it the blade's
+// edges stand at -edgeY and +edgeY and its tip at tipY; the rider's side points stand at -sideX
+// and +sideX along the ped's x; the water is asked waterAbove over the blade tip. Written here
+// from the game's side, not taken from the plug-in, so the harness checks the plug-in's queries
+// against numbers of its own. In doubles, as the simulated world measures with them; the
+// plug-in passes them as floats.
+struct PaddleQuery {
+    double bladeX;
+    double edgeY;
+    double tipY;
+    double sideX;
+    double waterAbove;
+};
+inline constexpr PaddleQuery paddleQuery{-2.0, 0.09, 0.0, 0.3, 10.0};
+
+// An offset as a call's float slot carries it.
+constexpr float asked(double offset) { return static_cast<float>(offset); }
 
 // Each table's rows stand in the order of its enum, so a row is found by index; each name is
 // written once; each maneuver has a colour of its own; each family leads with one of its own.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "harness/catalogue.h"
 #include "simhook/gameAnswers.h"
@@ -42,11 +43,6 @@ const uint32_t models[] = {0x9FD6BA58u, 0xE84E6B74u, 0xF097BC6Cu, 0x12345678u, 0
 
 // The floats the plug-in compares with, as the game could report them exactly.
 const float thresholds[] = {0.1f, 0.55f, 0.58f, 0.61f, 0.7f, 2.0f, 2.1f, 5.0f, 0.0f, 10.0f};
-
-// The string a slot points at, or null when the slot holds none.
-const char* textSlot(const NativeCall& call, int i) {
-    return reinterpret_cast<const char*>(static_cast<uintptr_t>(call.slots[i]));
-}
 
 // The catalogue's control of this name hash; none for a hash the game does not know.
 std::optional<Control> controlOfHash(uint32_t hash) {
@@ -195,9 +191,7 @@ void ChaosGame::setWildVector(uint64_t result[3]) {
 }
 
 void ChaosGame::maybeWrite(const NativeCall& call, int slot, uint32_t bits) {
-    if (chance(temper_.unwritten)) return;
-    auto* target = reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(call.slots[slot]));
-    if (target != nullptr) std::memcpy(target, &bits, sizeof bits);
+    if (!chance(temper_.unwritten)) writeOut(call, slot, bits);
 }
 
 void ChaosGame::newHandles() {
@@ -268,7 +262,6 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
     const NativeInfo* info = nativeByHash(call.hash);
     if (info == nullptr) return;
     const bool noisy = chance(temper_.noise);
-    auto intSlot = [&](int i) { return static_cast<int32_t>(static_cast<uint32_t>(call.slots[i])); };
     switch (info->id) {
         case Native::gameTimeMs:
             setWord(result, 0, noisy ? static_cast<uint32_t>(next()) : clock_);
@@ -280,15 +273,15 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
             setWord(result, 0, static_cast<uint32_t>(noisy ? wildHandle(boat_) : boat_));
             break;
         case Native::vehicleOfPed: {
-            bool known = intSlot(0) == ped_ && inBoat_;
+            bool known = intSlot(call, 0) == ped_ && inBoat_;
             int32_t vehicle = known ? vehicle_ : (chance(0.5) ? 0 : wildHandle(vehicle_));
             setWord(result, 0, static_cast<uint32_t>(noisy ? wildHandle(vehicle_) : vehicle));
             break;
         }
         case Native::vehicleHasModel: {
-            int32_t entity = intSlot(0);
+            int32_t entity = intSlot(call, 0);
             bool ours = entity != 0 && (entity == boat_ || entity == vehicle_);
-            bool has = ours && static_cast<uint32_t>(call.slots[1]) == model_;
+            bool has = ours && hashSlot(call, 1) == model_;
             setBool(result, noisy ? chance(0.5) : has);
             break;
         }
@@ -302,8 +295,7 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
             setBool(result, noisy ? chance(0.5) : vehicleGate_);
             break;
         case Native::nameHash: {
-            const char* name = textSlot(call, 0);
-            uint32_t hash = name != nullptr ? hashOfName(name) : 0;
+            uint32_t hash = hashOfName(stringSlot(call, 0).data());
             if (noisy) {
                 // Nothing, anything, or another control's hash.
                 const uint32_t wrong[] = {0u, static_cast<uint32_t>(next()),
@@ -315,37 +307,33 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
         }
         case Native::controlHeld:
         case Native::controlHeldAlt: {
-            std::optional<Control> control = controlOfHash(static_cast<uint32_t>(call.slots[1]));
+            std::optional<Control> control = controlOfHash(hashSlot(call, 1));
             const ControlSet& held = info->id == Native::controlHeld ? held_ : heldAlt_;
             setBool(result, noisy || !control ? chance(0.3) : held.has(*control));
             break;
         }
         case Native::startPedAnim:
             // The game may refuse a start, or play it for a while, from the next frame.
-            if (intSlot(0) == ped_ && inBoat_ && !chance(temper_.unwritten)) {
-                const char* clip = textSlot(call, 2);
-                int length = 0;
-                for (; clip != nullptr && clip[length] != '\0' && length < clipNameBytes - 1; ++length)
-                    pedClip_[length] = clip[length];
+            if (intSlot(call, 0) == ped_ && inBoat_ && !chance(temper_.unwritten)) {
+                std::string_view clip = stringSlot(call, 2);
+                std::size_t length = clip.copy(pedClip_, clipNameBytes - 1);
                 pedClip_[length] = '\0';
                 pedClipStart_ = frame_;
                 pedClipFrames_ = 1 + static_cast<int>(below(temper_.clipFramesMax));
             }
             break;
         case Native::endEntityAnim: {
-            const char* clip = textSlot(call, 2);
-            if (intSlot(0) == ped_ && clip != nullptr && std::strcmp(clip, pedClip_) == 0)
-                pedClip_[0] = '\0';
+            if (intSlot(call, 0) == ped_ && stringSlot(call, 2) == pedClip_) pedClip_[0] = '\0';
             break;
         }
         case Native::entityAnimActive: {
-            const char* clip = textSlot(call, 2);
+            std::string_view clip = stringSlot(call, 2);
             bool playing = false;
-            if (intSlot(0) == ped_ && inBoat_ && clip != nullptr) {
+            if (intSlot(call, 0) == ped_ && inBoat_) {
                 const ClipRow* known = clipNamed(clip);
                 bool phantom =
                     known != nullptr && (phantomClips_ >> static_cast<int>(known->clip) & 1u) != 0;
-                bool started = pedClip_[0] != '\0' && std::strcmp(clip, pedClip_) == 0 &&
+                bool started = pedClip_[0] != '\0' && clip == pedClip_ &&
                                frame_ > pedClipStart_ && frame_ <= pedClipStart_ + pedClipFrames_;
                 playing = phantom || started;
             }
@@ -362,7 +350,7 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
                 break;
             }
             // The ped sits seatGap from its vehicle's origin, or stands far off on the shore.
-            int32_t entity = intSlot(0);
+            int32_t entity = intSlot(call, 0);
             bool isPed = entity == ped_;
             bool isSeat = !isPed && entity == vehicle_ && inBoat_;
             float x = isPed ? (inBoat_ ? 100.0f + seatGap_ : 150.0f) : (isSeat ? 100.0f : 0.0f);
@@ -376,8 +364,8 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
         case Native::pointDistance: {
             bool positions = !noisy && pedPositionKnown_ && otherPositionKnown_;
             for (int i = 0; positions && i < 3; ++i)
-                positions = static_cast<uint32_t>(call.slots[i]) == pedPosition_[i] &&
-                            static_cast<uint32_t>(call.slots[3 + i]) == otherPosition_[i];
+                positions = bitsOf(floatSlot(call, i)) == pedPosition_[i] &&
+                            bitsOf(floatSlot(call, 3 + i)) == otherPosition_[i];
             if (positions)
                 setFloat(result, otherIsSeat_ && inBoat_ ? seatGap_ : 50.0f);
             else
@@ -385,11 +373,13 @@ void ChaosGame::answer(const NativeCall& call, uint64_t result[3]) {
             break;
         }
         case Native::waterSurfaceAt: {
-            // Near the blade (the query is 10 above it), or anywhere.
-            float z = floatOf(static_cast<uint32_t>(call.slots[2]));
+            // Level with the blade, just under or over it, at the query's own height (asked
+            // waterAbove over the blade), or anywhere.
+            float z = floatSlot(call, 2);
             float height = wildFloat();
             if (chance(0.5)) {
-                const float offsets[] = {-10.0f, -10.5f, -9.5f, 0.0f};
+                const float above = asked(paddleQuery.waterAbove);
+                const float offsets[] = {-above, -above - 0.5f, -above + 0.5f, 0.0f};
                 height = z + offsets[below(4)];
             }
             maybeWrite(call, 4, bitsOf(height));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "harness/catalogue.h"
 #include "simhook/gameAnswers.h"
@@ -49,15 +50,17 @@ const NativeInfo* lookup(uint64_t hash) {
     return entry.second;
 }
 
-uint32_t low(uint64_t slot) { return static_cast<uint32_t>(slot); }
-int32_t intOf(uint64_t slot) { return static_cast<int32_t>(static_cast<uint32_t>(slot)); }
-
-const char* textOf(uint64_t slot) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(slot)); }
+// The offsets the game expects, by the bits of the calls' float slots: the blade's point along
+// the paddle, then across it its two edges and its tip, and the water's height over the tip.
+constexpr uint32_t bladeXBits = bitsOf(asked(paddleQuery.bladeX));
+constexpr uint32_t edgeABits = bitsOf(asked(-paddleQuery.edgeY));
+constexpr uint32_t edgeBBits = bitsOf(asked(paddleQuery.edgeY));
+constexpr uint32_t tipYBits = bitsOf(asked(paddleQuery.tipY));
+constexpr float waterAbove = asked(paddleQuery.waterAbove);
 
 // Control names by the address of the text, checked again by content on every use.
 int controlOf(const char* name) {
     static std::vector<std::pair<const char*, int>> known;
-    if (name == nullptr) return otherControl;
     for (const auto& [text, control] : known)
         if (text == name) {
             if (control == otherControl || std::strcmp(name, controlNames[control]) == 0)
@@ -73,17 +76,14 @@ int controlOf(const char* name) {
     return control;
 }
 
-// The catalogue's row of the clip a call names, or null.
-const ClipRow* clipOf(const char* clip) { return clip != nullptr ? clipNamed(clip) : nullptr; }
-
-StaminaGroup staminaGroupOf(const char* clip) {
-    const ClipRow* row = clipOf(clip);
+StaminaGroup staminaGroupOf(std::string_view clip) {
+    const ClipRow* row = clipNamed(clip);
     return row != nullptr ? row->stamina : StaminaGroup::None;
 }
 
 // The brake strokes push without a square blade: their clips are the brake family's.
-bool isBrakeClip(const char* clip) {
-    const ClipRow* row = clipOf(clip);
+bool isBrakeClip(std::string_view clip) {
+    const ClipRow* row = clipNamed(clip);
     return row != nullptr && maneuverRow(row->maneuver).family == Family::Brake;
 }
 
@@ -247,14 +247,14 @@ void RuleChecker::observe(const NativeCall& call, const uint64_t result[3],
         std::abort();
     }
 
-    const uint32_t answer = low(result[0]);
+    const uint32_t answer = lowOf(result, 0);
     if (historyLength > 0 && !break_.broken) {
         char tail[96] = "";
         if (info->result == ResultKind::Vector)
             std::snprintf(tail, sizeof tail, " -> (%.9g, %.9g, %.9g)",
-                          static_cast<double>(floatOf(low(result[0]))),
-                          static_cast<double>(floatOf(low(result[1]))),
-                          static_cast<double>(floatOf(low(result[2]))));
+                          static_cast<double>(floatOf(lowOf(result, 0))),
+                          static_cast<double>(floatOf(lowOf(result, 1))),
+                          static_cast<double>(floatOf(lowOf(result, 2))));
         else if (info->result == ResultKind::Float)
             std::snprintf(tail, sizeof tail, " -> %.9g", static_cast<double>(floatOf(answer)));
         else if (info->result != ResultKind::None)
@@ -300,7 +300,7 @@ bool RuleChecker::controlCall(Script& script, Pass& pass, const NativeCall& call
     const Native id = lookup(call.hash)->id;
     const int index = static_cast<int>(&script - scripts_.data());
     if (id == Native::nameHash) {
-        script.nameControl = controlOf(textOf(call.slots[0]));
+        script.nameControl = controlOf(stringSlot(call, 0).data());
         script.nameHashAnswer = answer;
         if (pass.gatePhase) {
             pass.gatePhase = false;
@@ -315,10 +315,10 @@ bool RuleChecker::controlCall(Script& script, Pass& pass, const NativeCall& call
     const char* name = lookup(call.hash)->name;
     if (script.previous != Native::nameHash)
         fail(index, std::string(name) + " without a nameHash just before it");
-    else if (low(call.slots[1]) != script.nameHashAnswer)
+    else if (hashSlot(call, 1) != script.nameHashAnswer)
         fail(index, std::string(name) + " with another hash than nameHash answered");
-    else if (intOf(call.slots[0]) != 0)
-        fail(index, std::string(name) + " on pad " + std::to_string(intOf(call.slots[0])));
+    else if (intSlot(call, 0) != 0)
+        fail(index, std::string(name) + " on pad " + std::to_string(intSlot(call, 0)));
     const int control = script.nameControl;
     if (id == Native::controlHeld && !pass.sawSuppress) {
         if (control == indexOf(Control::MoveDownOnly) && pass.heldDown < 0) {
@@ -329,7 +329,7 @@ bool RuleChecker::controlCall(Script& script, Pass& pass, const NativeCall& call
         }
     }
     if (id == Native::suppressControl) {
-        if (intOf(call.slots[2]) != 0) fail(index, "suppressControl with a third argument not 0");
+        if (intSlot(call, 2) != 0) fail(index, "suppressControl with a third argument not 0");
         if (index == mainIndex_ && script.run != pass.inBoatLastRun)
             fail(index, "the main script suppressed in another frame than its last seat test");
         pass.sawSuppress = true;
@@ -418,7 +418,7 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
                           id == Native::pedVehicleGate || id == Native::pedSpeed ||
                           id == Native::entityAnimActive || id == Native::startPedAnim ||
                           id == Native::bonePosition || id == Native::vehicleOfPed;
-    if (pedFirst && pass.open && intOf(call.slots[0]) != pass.ped)
+    if (pedFirst && pass.open && intSlot(call, 0) != pass.ped)
         fail(index, std::string(name) + " on another ped than the pass's");
 
     if (controlCall(script, pass, call, answer)) return;
@@ -455,17 +455,17 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
             }
             break;
         case Native::vehicleHasModel:
-            if (intOf(call.slots[0]) != pass.vehicle || !pass.vehicleKnown)
+            if (intSlot(call, 0) != pass.vehicle || !pass.vehicleKnown)
                 fail(index, "the model test on another entity than the ped's vehicle");
             break;
         case Native::pedVehicleGate:
-            if (intOf(call.slots[1]) != pass.vehicle || !pass.vehicleKnown)
+            if (intSlot(call, 1) != pass.vehicle || !pass.vehicleKnown)
                 fail(index, "pedVehicleGate with another vehicle than the ped's");
             break;
         case Native::entityAnimActive:
             pass.animRun = script.run;
             pass.animPlaying = answer != 0;
-            pass.animBrake = isBrakeClip(textOf(call.slots[2]));
+            pass.animBrake = isBrakeClip(stringSlot(call, 2));
             break;
         case Native::boatPaddles:
             ++figures_.strokeFrames;
@@ -480,28 +480,28 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
             break;
         case Native::worldPointOfOffset: {
             if (pass.strokeRun != script.run) break;
-            const uint32_t point[3] = {low(result[0]), low(result[1]), low(result[2])};
-            if (low(call.slots[1]) != bitsOf(-2.0f)) break;
-            const uint32_t offsetY = low(call.slots[2]);
-            if (offsetY == bitsOf(-0.09f)) {
+            const uint32_t point[3] = {lowOf(result, 0), lowOf(result, 1), lowOf(result, 2)};
+            if (bitsOf(floatSlot(call, 1)) != bladeXBits) break;
+            const uint32_t offsetY = bitsOf(floatSlot(call, 2));
+            if (offsetY == edgeABits) {
                 pass.haveEdgeA = true;
-                pass.edgeEntityA = intOf(call.slots[0]);
+                pass.edgeEntityA = intSlot(call, 0);
                 std::memcpy(pass.edgeA, point, sizeof point);
-            } else if (offsetY == bitsOf(0.09f)) {
+            } else if (offsetY == edgeBBits) {
                 pass.haveEdgeB = true;
-                pass.edgeEntityB = intOf(call.slots[0]);
+                pass.edgeEntityB = intSlot(call, 0);
                 std::memcpy(pass.edgeB, point, sizeof point);
-            } else if (offsetY == bitsOf(0.0f) && pass.bladeCount < maxBladePoints) {
+            } else if (offsetY == tipYBits && pass.bladeCount < maxBladePoints) {
                 std::memcpy(pass.blades[pass.bladeCount++], point, sizeof point);
             }
             break;
         }
         case Native::pointDistance: {
             if (pass.strokeRun != script.run || !pass.haveEdgeA || !pass.haveEdgeB) break;
-            bool edges = pass.edgeEntityA == pass.edgeEntityB && low(call.slots[6]) == 0;
+            bool edges = pass.edgeEntityA == pass.edgeEntityB && intSlot(call, 6) == 0;
             for (int i = 0; i < 3; ++i)
-                edges = edges && low(call.slots[i]) == pass.edgeA[i] &&
-                        low(call.slots[3 + i]) == pass.edgeB[i];
+                edges = edges && bitsOf(floatSlot(call, i)) == pass.edgeA[i] &&
+                        bitsOf(floatSlot(call, 3 + i)) == pass.edgeB[i];
             if (!edges) break;
             pass.haveEdgeA = pass.haveEdgeB = false;
             if (static_cast<double>(floatOf(answer)) < 0.1) pass.gate = true;
@@ -520,18 +520,19 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
             std::memcpy(blade, pass.blades[0], sizeof blade);
             std::memmove(pass.blades[0], pass.blades[1], sizeof pass.blades[0] * (maxBladePoints - 1));
             --pass.bladeCount;
-            float raised = floatOf(blade[2]) + 10.0f;
-            float queried = floatOf(low(call.slots[2]));
+            float raised = floatOf(blade[2]) + waterAbove;
+            float queried = floatSlot(call, 2);
             bool sameHeight = std::isnan(raised) ? std::isnan(queried) : bitsOf(raised) == bitsOf(queried);
-            if (low(call.slots[0]) != blade[0] || low(call.slots[1]) != blade[1] || !sameHeight ||
-                intOf(call.slots[3]) != 1)
-                fail(index, "a water query not 10.0 above its blade point: " + formatCall(call));
+            if (bitsOf(floatSlot(call, 0)) != blade[0] || bitsOf(floatSlot(call, 1)) != blade[1] ||
+                !sameHeight || intSlot(call, 3) != 1) {
+                char above[32];
+                std::snprintf(above, sizeof above, "%.1f", static_cast<double>(waterAbove));
+                fail(index, std::string("a water query not ") + above +
+                                " above its blade point: " + formatCall(call));
+            }
             if (outBefore[4] != bitsOf(0.0f))
                 fail(index, "the water height was not 0.0 before its query");
-            uint32_t written;
-            std::memcpy(&written, reinterpret_cast<const void*>(static_cast<uintptr_t>(call.slots[4])),
-                        sizeof written);
-            if (floatOf(blade[2]) < floatOf(written)) pass.depth = true;
+            if (floatOf(blade[2]) < floatOf(readOut(call, 4))) pass.depth = true;
             break;
         }
         case Native::pushEntity:
@@ -543,7 +544,7 @@ void RuleChecker::mainCall(int index, const NativeCall& call, uint32_t answer,
             else if (!pass.gate && !pass.brakeStroke)
                 fail(index, "a push in a frame whose blade was not square");
             else if (script.previous != Native::vehicleOfPed ||
-                     intOf(call.slots[0]) != static_cast<int32_t>(script.previousAnswer))
+                     intSlot(call, 0) != static_cast<int32_t>(script.previousAnswer))
                 fail(index, "a push on another entity than the ped's vehicle, just asked for");
             if (pass.brakeStroke) ++figures_.brakePushes;
             break;
@@ -571,7 +572,7 @@ void RuleChecker::staminaCall(int index, const NativeCall& call, uint32_t answer
                           id == Native::adjustPedStamina || id == Native::raisePedFlag;
     if (pedFirst && id != Native::raisePedFlag && !pass.open)
         fail(index, std::string(name) + " before the pass's flag 364");
-    if (pedFirst && pass.open && intOf(call.slots[0]) != pass.ped)
+    if (pedFirst && pass.open && intSlot(call, 0) != pass.ped)
         fail(index, std::string(name) + " on another ped than the pass's");
 
     if (controlCall(script, pass, call, answer)) return;
@@ -595,29 +596,29 @@ void RuleChecker::staminaCall(int index, const NativeCall& call, uint32_t answer
             ++pass.timeReads;
             break;
         case Native::raisePedFlag:
-            if (low(call.slots[2]) != 1) fail(index, "raisePedFlag with a third argument not 1");
-            if (low(call.slots[1]) == 364) {
+            if (intSlot(call, 2) != 1) fail(index, "raisePedFlag with a third argument not 1");
+            if (intSlot(call, 1) == 364) {
                 closePass(false);
                 pass = Pass{};
                 pass.open = true;
                 pass.ped = sharedPed_;
-                if (intOf(call.slots[0]) != sharedPed_)
+                if (intSlot(call, 0) != sharedPed_)
                     fail(index, "flag 364 on another ped than the main script's latest");
                 ++figures_.staminaPasses;
                 ++script.runPasses;
                 if (script.runCalls != 1 && !(script.runCalls == 2 && script.run == 1))
                     fail(index, "flag 364 not first in the stamina script's run");
-            } else if (low(call.slots[1]) == 139) {
+            } else if (intSlot(call, 1) == 139) {
                 if (pass.gatePhase || !pass.gatesOpen || pass.timeReads > 0 || pass.flags139 > 0 ||
                     !pass.clipBeforeCheck)
                     fail(index, "flag 139 where no fast or cruise clip had just answered playing");
                 ++pass.flags139;
             } else {
-                fail(index, "raisePedFlag with flag " + std::to_string(low(call.slots[1])));
+                fail(index, "raisePedFlag with flag " + std::to_string(intSlot(call, 1)));
             }
             break;
         case Native::entityAnimActive: {
-            StaminaGroup group = staminaGroupOf(textOf(call.slots[2]));
+            StaminaGroup group = staminaGroupOf(stringSlot(call, 2));
             bool rowing = answer != 0 && group != StaminaGroup::None;
             if (pass.timeReads == 0) {
                 pass.clipBeforeCheck = pass.clipBeforeCheck || rowing;
@@ -641,7 +642,7 @@ void RuleChecker::staminaCall(int index, const NativeCall& call, uint32_t answer
                 expected = bitsOf(veryFastDrain_) ^ 0x80000000u;
             else
                 fail(index, "a drain while neither a fast nor a cruise clip played");
-            if (low(call.slots[1]) != expected && (pass.cruiseAtCheck || pass.fastAtCheck))
+            if (bitsOf(floatSlot(call, 1)) != expected && (pass.cruiseAtCheck || pass.fastAtCheck))
                 fail(index, "a drain of the wrong amount: " + formatCall(call));
             break;
         }
@@ -649,7 +650,7 @@ void RuleChecker::staminaCall(int index, const NativeCall& call, uint32_t answer
         case Native::pedVehicleGate: {
             int slot = id == Native::vehicleHasModel ? 0 : 1;
             if (script.previous != Native::localPlayerBoat ||
-                intOf(call.slots[slot]) != static_cast<int32_t>(script.previousAnswer))
+                intSlot(call, slot) != static_cast<int32_t>(script.previousAnswer))
                 fail(index, std::string(name) + " not on the boat localPlayerBoat just gave");
             break;
         }
@@ -674,9 +675,7 @@ void CheckedGame::answer(const NativeCall& call, uint64_t result[3]) {
     const NativeInfo* info = lookup(call.hash);
     if (info != nullptr)
         for (int i = 0; i < info->slotCount && i < call.slotCount; ++i)
-            if (info->kinds[i] == SlotKind::OutPointer && call.slots[i] != 0)
-                std::memcpy(&before[i], reinterpret_cast<const void*>(static_cast<uintptr_t>(call.slots[i])),
-                            sizeof before[i]);
+            if (info->kinds[i] == SlotKind::OutPointer) before[i] = readOut(call, i);
     inner_.answer(call, result);
     checker_.observe(call, result, before);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "harness/catalogue.h"
 #include "harness/scriptedGame.h"
 #include "simhook/gameAnswers.h"
 #include "simhook/nativeTable.h"
@@ -24,6 +25,12 @@ constexpr float farAway = 10000.0f;
 constexpr float defaultGap = 0.18f;
 constexpr float defaultBladeHeight = 1.0f;
 constexpr float defaultWater = 0.0f;
+
+// The offsets the game expects, as the calls' float slots carry them.
+constexpr float bladeX = asked(paddleQuery.bladeX);
+constexpr float edgeY = asked(paddleQuery.edgeY);
+constexpr float tipY = asked(paddleQuery.tipY);
+constexpr float sideX = asked(paddleQuery.sideX);
 
 float valueOr(const std::map<int32_t, float>& values, int32_t key, float fallback) {
     auto found = values.find(key);
@@ -110,20 +117,20 @@ void ScriptedGame::answer(const NativeCall& call, uint64_t result[3]) {
             float offsetX = floatSlot(call, 1);
             float offsetY = floatSlot(call, 2);
             if (entity == ped) {
-                bool side = (offsetX == 0.3f || offsetX == -0.3f) && offsetY == 0.0f;
+                bool side = (offsetX == sideX || offsetX == -sideX) && offsetY == 0.0f;
                 float at = side ? 0.0f : farAway;
                 setVector(result, at, at, at);
                 break;
             }
             float laneX = laneWidth * static_cast<float>(entity);
             float height = valueOr(bladeHeight, entity, defaultBladeHeight);
-            if (offsetX != -2.0f)
+            if (offsetX != bladeX)
                 setVector(result, farAway, farAway, farAway);
-            else if (offsetY == -0.09f)
+            else if (offsetY == -edgeY)
                 setVector(result, laneX, 0.0f, height);
-            else if (offsetY == 0.09f)
+            else if (offsetY == edgeY)
                 setVector(result, laneX, valueOr(bladeGap, entity, defaultGap), height);
-            else if (offsetY == 0.0f)
+            else if (offsetY == tipY)
                 setVector(result, laneX + bladePointX, 0.0f, height);
             else
                 setVector(result, farAway, farAway, farAway);

@@ -11,12 +11,13 @@
 
 namespace harness {
 
-// Geometry, so that every distance a test sets comes back exactly: paddle p's blade-edge
-// points (offsets -2, -0.09 and -2, +0.09) are (100p, 0, h) and (100p, gap, h), its blade
-// point (-2, 0) is (100p + 50, 0, h), and waterSurfaceAt finds p again from x. The ped stands
-// at (0, 0, 0), as do its side points (+-0.3, 0); its arm bones are at (armDistance, 0, 0) and
-// its vehicle at (seatDistance, 0, 0). An entity or offset the game does not expect answers a
-// point far from all of these. vehicleHasModel accepts the boat's or the vehicle's handle.
+// Geometry, so that every distance a test sets comes back exactly (the offsets are those of
+// paddleQuery in harness/catalogue.h): paddle p's blade-edge points (offsets -2, -0.09 and -2,
+// +0.09) are (100p, 0, h) and (100p, gap, h), its blade point (-2, 0) is (100p + 50, 0, h), and
+// waterSurfaceAt finds p again from x. The ped stands at (0, 0, 0), as do its side points
+// (+-0.3, 0); its arm bones are at (armDistance, 0, 0) and its vehicle at (seatDistance, 0, 0).
+// An entity or offset the game does not expect answers a point far from all of these.
+// vehicleHasModel accepts the boat's or the vehicle's handle.
 struct ScriptedGame : sim::Game {
     int32_t ped = 11;
     int32_t boat = 22;     // localPlayerBoat

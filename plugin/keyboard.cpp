@@ -1,6 +1,6 @@
 // The keyboard handler and keyLog, the last event recorded per key code.
 // Takes key events from the hook and the tick counter; gives keyLog.
-#include "plugin/platform.h"
+#include "platform/platform.h"
 #include "plugin/plugin.h"
 
 KeyLogEntry keyLog[keyLogSlots];

@@ -1,6 +1,7 @@
 // RowingSettings: every force and drain value of the plug-in, read once from the ini at load.
 // The file holds thousandths: 1500 is 1.5. Everything else only reads these values.
 #pragma once
+#include <cstdint>
 
 struct RowingSettings {
     float backTurnForceLeft;
@@ -76,6 +77,16 @@ inline constexpr SettingRow settingRows[] = {
 
 constexpr int settingCount = sizeof settingRows / sizeof settingRows[0];
 static_assert(settingCount == 25, "the ini holds 25 values, MEDIUM's four forces read twice");
+
+// What the plug-in makes of the integer found for row: thousandths for a force or a drain, on
+// for the switch when not 0. Unsigned on purpose: a "-1" in the file becomes 4294967295 before
+// scaling. readRowingSettings stores every row through this; oarlume-sim's checker too.
+inline void storeSetting(RowingSettings& settings, const SettingRow& row, uint32_t found) {
+    if (row.flag)
+        settings.*row.flag = found != 0;
+    else
+        settings.*row.number = static_cast<float>(found) * 0.001f;
+}
 
 extern const char settingsPath[];
 

@@ -30,6 +30,7 @@ using sim::writeOut;
 namespace {
 
 using harness::boatDictionary;
+using harness::paddleQuery;
 using harness::riderDictionary;
 
 // Drag, per second: forward through the water the hull slips easily; sideways its keel holds
@@ -256,7 +257,9 @@ double World::armDistance(int /*side*/) const {
 World::Point World::handPosition(int side) const {
     double reach = armDistance(side);
     double sign = side > 0 ? 1.0 : -1.0;
-    return pointOnRider(sign * (0.3 + reach * handOut), reach * handAhead, handHeight);
+    // From the side point the plug-in asks for, so the arm's reach is the distance it measures.
+    double out = paddleQuery.sideX + reach * handOut;
+    return pointOnRider(sign * out, reach * handAhead, handHeight);
 }
 
 World::Point World::paddlePoint(int32_t paddle, double offsetX, double offsetY) const {
@@ -296,10 +299,10 @@ World::Point World::paddlePoint(int32_t paddle, double offsetX, double offsetY) 
 }
 
 BladeProbe World::blade(int32_t paddle) const {
-    Point a = paddlePoint(paddle, -2.0, -0.09);
-    Point b = paddlePoint(paddle, -2.0, 0.09);
+    Point a = paddlePoint(paddle, paddleQuery.bladeX, -paddleQuery.edgeY);
+    Point b = paddlePoint(paddle, paddleQuery.bladeX, paddleQuery.edgeY);
     double dx = b.x - a.x, dy = b.y - a.y;
-    Point tip = paddlePoint(paddle, -2.0, 0.0);
+    Point tip = paddlePoint(paddle, paddleQuery.bladeX, paddleQuery.tipY);
     return {static_cast<float>(std::sqrt(dx * dx + dy * dy)), static_cast<float>(tip.z)};
 }
 

@@ -376,6 +376,26 @@ void pushOnlyWhenSquare() {
     });
 }
 
+// A stroke frame's depth test on paddle1, the water asked for from rise over the blade into a
+// height that holds `before` until the game writes it.
+void askTheWater(Entity ped, float rise, float before) {
+    if (!gatesOpen(ped)) return;
+    suppressBoatControls();
+    if (!entityAnimActive(ped, "row")) return;
+    refreshPaddles();
+    NativeVector blade = worldPointOfOffset(paddleRig.paddle1, bladeGeometry::bladeOffset, 0.0f);
+    float height = before;
+    waterSurfaceAt(blade.x, blade.y, blade.z + rise, 1, &height);
+}
+
+void askTheWaterFromTooLow() {
+    faultyLoop([](Entity ped) { askTheWater(ped, 5.0f, 0.0f); });
+}
+
+void askTheWaterIntoAFilledHeight() {
+    faultyLoop([](Entity ped) { askTheWater(ped, bladeGeometry::waterQueryRise, 1.0f); });
+}
+
 void pushOutsideAStrokeFrame() {
     faultyLoop([](Entity ped) {
         if (gatesOpen(ped)) suppressBoatControls();
@@ -492,6 +512,10 @@ const Fault faults[] = {
      false, "a push in a frame whose blade was not square"},
     {"a push on a dry blade", pushOnlyWhenSquare, nullptr, {"row"}, 0.05f, 1.0f, seated, false,
      "a push in a frame whose blade was not below the water"},
+    {"a water query from too low", askTheWaterFromTooLow, nullptr, {"row"}, 0.05f, -1.0f, seated,
+     false, "a water query not 10.0 above its blade point"},
+    {"a water query into a height already set", askTheWaterIntoAFilledHeight, nullptr, {"row"},
+     0.05f, -1.0f, seated, false, "the water height was not 0.0 before its query"},
     {"a push outside a stroke frame", pushOutsideAStrokeFrame, nullptr, {}, 0.05f, -1.0f, seated,
      false, "a push outside a stroke frame"},
     {"suppression without the gates", suppressWithoutGates, nullptr, {}, 0.18f, 1.0f, seated, false,

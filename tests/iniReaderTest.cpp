@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/iniReader.h"
+#include "platform/iniReader.h"
 #include "settings/rowingSettings.h"
 
 using namespace std::string_literals;

@@ -13,7 +13,7 @@
 #include "harness/pluginLoad.h"
 #include "harness/scriptedGame.h"
 #include "harness/scriptedRide.h"
-#include "plugin/platform.h"
+#include "platform/platform.h"
 #include "plugin/plugin.h"
 #include "settings/rowingSettings.h"
 #include "simhook/simHook.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/platform.h"
+#include "platform/platform.h"
 #include "settings/rowingSettings.h"
 
 int main(int argc, char** argv) {

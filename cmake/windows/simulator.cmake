@@ -31,6 +31,11 @@ foreach(library CLI11::CLI11 nlohmann_json::nlohmann_json Boost::headers)
     add_library(${library} INTERFACE IMPORTED)
     target_include_directories(${library} SYSTEM INTERFACE ${OARLUME_HOST_HEADERS})
 endforeach()
+# The ini checker reads text in memory with the plug-in's own reader of platform/iniReader.cpp,
+# which the Windows core leaves to the system's profile reader.
+add_library(oarlume_ini_text_reader STATIC ${CMAKE_SOURCE_DIR}/platform/iniReader.cpp)
+target_include_directories(oarlume_ini_text_reader PUBLIC ${CMAKE_SOURCE_DIR})
+set(OARLUME_SIM_INI_LIBS oarlume_ini_text_reader)
 # Asio on Winsock, for Windows 7 and later.
 add_library(oarlume_sim_winsock INTERFACE)
 target_compile_definitions(oarlume_sim_winsock INTERFACE _WIN32_WINNT=0x0601)

@@ -5,7 +5,7 @@
 add_executable(settings-dump
     ${CMAKE_SOURCE_DIR}/wineChecks/settingsDump.cpp
     ${CMAKE_SOURCE_DIR}/settings/rowingSettings.cpp
-    ${CMAKE_SOURCE_DIR}/plugin/platformWindows.cpp)
+    ${CMAKE_SOURCE_DIR}/platform/windows.cpp)
 target_include_directories(settings-dump PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(settings-dump PRIVATE -fno-exceptions -fno-rtti)
 # C99 printf, so that %.9g prints as on Linux.

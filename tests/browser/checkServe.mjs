@@ -105,6 +105,10 @@ async function main() {
                                      `fetched ${r.url()}: the page must stand alone`));
     await page.goto(server.url, { waitUntil: 'load', timeout: 30_000 });
     await page.waitForSelector('body[data-drawn]', { timeout: 30_000 });
+    const note = await page.textContent('#physics-note');
+    const rideText = execFileSync(binary, ['ride', '--ini', ini, '--scenario', 'forward', '--seconds', '1'],
+                                  { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    expect(note.length > 0 && rideText.includes(`\n${note}\n`), `the page's note "${note}" is not the one ride prints`);
     const downloaded = await changeAndCompare(page, folder);
     mkdirSync(shots, { recursive: true });
     const png = await page.screenshot({ path: join(shots, 'serve.png') });

@@ -1,15 +1,17 @@
-// oarlume-sim's command line: CLI11 parses it into a command's request, and its errors are told
-// in our own words. Takes the words after the program's name; gives the command's exit status.
+// oarlume-sim's command line: CLI11 parses it into a command's request as the declarations of
+// commandLine.h bind it, its errors are told in our own words, and --help and the Markdown
+// reference are made from the same declarations. Takes the words after the program's name;
+// gives the command's exit status.
 #include "tools/oarlumeSim/cli/cli.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
-#include <cstdlib>
 #include <new>
+#include <variant>
 
+#include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
-#include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/ride/scenario.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 #ifndef OARLUME_VERSION
@@ -20,40 +22,8 @@ namespace oarlumeSim {
 
 namespace {
 
-// A number of seconds of game time for a ride, as --seconds takes it.
-std::string secondsProblem(const std::string& text) {
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() + text.size() && !text.empty() && std::isfinite(value) &&
-        value > 0.0 && value <= longestRideSeconds)
-        return "";
-    return format("takes a number of seconds above 0 and at most %g, not ", longestRideSeconds) +
-           quotedText(text);
-}
-
-// A port to listen on, as --port takes it.
-std::string portProblem(const std::string& text) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (!text.empty() && end == text.c_str() + text.size() && value >= 0 && value <= 65535)
-        return "";
-    return "takes a port from 0 to 65535 (0: any free one), not " + quotedText(text);
-}
-
-// Options that take one value each: given twice is a mistake, not "the last one wins".
-CLI::Option* single(CLI::App& app, const std::string& name, std::string& value) {
-    return app.add_option(name, value)
-        ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
-        ->check([](const std::string& text) {
-            return text.empty() ? std::string("takes a name, not an empty one") : std::string();
-        });
-}
-
-CLI::Option* seconds(CLI::App& app, double& value) {
-    return app.add_option("--seconds", value)->check([](const std::string& text) {
-        return secondsProblem(text);
-    });
-}
+// Asks for the tool's help as Markdown: "oarlume-sim help --markdown".
+constexpr const char* markdownFlag = "--markdown";
 
 // Our wording for CLI11's errors: what was wrong, with the option's name as typed.
 std::string problemOf(const CLI::Error& error) {
@@ -75,97 +45,47 @@ std::string extraProblem(const std::string& word) {
     return "unexpected argument " + quotedText(word);
 }
 
-// The options ride and compare share, in the order --help lists them.
-void bindRideOptions(CLI::App& app, RideAndCompareOptions& options) {
-    single(app, "--scenario", options.scenario);
-    seconds(app, options.seconds);
-    app.add_flag("--json", options.json);
-    app.add_flag("--strict", options.strict);
-    for (auto [option, target] :
-         {std::pair{"--svg", &options.svg}, {"--plot", &options.plot}, {"--html", &options.html}})
-        single(app, option, *target);
+// The commands, in the order the tool's --help lists them.
+const std::vector<const Command*>& commands() {
+    static const std::vector<const Command*> all = {&rideDeclaration(), &compareDeclaration(),
+                                                    &iniDeclaration(), &serveDeclaration()};
+    return all;
 }
 
-// Every command's request; the command line fills the one of the command named.
-struct Requests {
-    RideRequest ride;
-    CompareRequest compare;
-    IniRequest ini;
-    ServeRequest serve;
-    std::string iniPositional, iniOption;  // ini's FILE and --ini FILE, told apart after parsing
-};
-
-// A command: its name, its --help, its options, what it checks once parsed (a usage problem,
-// or empty) and how it runs.
-struct Command {
-    const char* name;
-    std::string (*helpText)();
-    void (*bind)(CLI::App&, Requests&);
-    std::string (*settle)(const CLI::App&, Requests&);
-    int (*run)(const Requests&, std::ostream& out, std::ostream& err);
-};
-
-std::string settleNothing(const CLI::App&, Requests&) { return ""; }
-
-const Command commands[] = {
-    {"ride", rideHelpText,
-     [](CLI::App& app, Requests& r) {
-         single(app, "--ini", r.ride.ini);
-         bindRideOptions(app, r.ride);
-         single(app, "--csv", r.ride.csv);
-         single(app, "--trace", r.ride.trace);
-     },
-     settleNothing,
-     [](const Requests& r, std::ostream& out, std::ostream& err) {
-         return rideCommand(r.ride, out, err);
-     }},
-    {"compare", compareHelpText,
-     [](CLI::App& app, Requests& r) {
-         app.add_option("files", r.compare.inis);
-         bindRideOptions(app, r.compare);
-     },
-     [](const CLI::App&, Requests& r) {
-         return r.compare.inis.size() < 2 ? std::string("compare needs two settings files or more")
-                                          : std::string();
-     },
-     [](const Requests& r, std::ostream& out, std::ostream& err) {
-         return compareCommand(r.compare, out, err);
-     }},
-    {"ini", iniHelpText,
-     [](CLI::App& app, Requests& r) {
-         app.add_option("file", r.iniPositional);
-         single(app, "--ini", r.iniOption);
-     },
-     [](const CLI::App& app, Requests& r) {
-         // An empty FILE is the user's to name: it is checked, and said to be no file.
-         const bool positional = app.count("file") > 0, option = app.count("--ini") > 0;
-         if (positional && option)
-             return std::string("name the file once: as FILE or as --ini FILE");
-         if (positional) r.ini.ini = r.iniPositional;
-         if (option) r.ini.ini = r.iniOption;
-         return std::string();
-     },
-     [](const Requests& r, std::ostream& out, std::ostream& err) {
-         return iniCommand(r.ini, out, err);
-     }},
-    {"serve", serveHelpText,
-     [](CLI::App& app, Requests& r) {
-         single(app, "--ini", r.serve.ini);
-         single(app, "--scenario", r.serve.scenario);
-         app.add_option("--port", r.serve.port)
-             ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
-             ->check([](const std::string& text) { return portProblem(text); });
-     },
-     settleNothing,
-     [](const Requests& r, std::ostream& out, std::ostream& err) {
-         return serveCommand(r.serve, out, err);
-     }},
-};
-
 const Command* commandNamed(const std::string& name) {
-    for (const Command& command : commands)
-        if (name == command.name) return &command;
+    for (const Command* command : commands())
+        if (name == command->name) return command;
     return nullptr;
+}
+
+template <typename... Ways>
+struct Overloaded : Ways... {
+    using Ways::operator()...;
+};
+
+// A declared default into its target.
+void assign(std::string& target, const std::string& value) { target = value; }
+void assign(int& target, const std::string& value) { target = std::stoi(value); }
+void assign(double& target, const std::string& value) { target = std::stod(value); }
+
+// The option on CLI11, with its default put in its target first when the command leaves
+// that to the declaration. Options that take a value take it once: given twice is a
+// mistake, not "the last one wins".
+void bindOption(CLI::App& app, const OptionUse& use) {
+    const OptionDeclaration& option = *use.option;
+    const bool preset = use.defaultText.empty() && !option.defaultValue.empty();
+    std::visit(Overloaded{
+                   [&](bool* flag) { app.add_flag(option.name, *flag); },
+                   [&](auto* value) {
+                       if (preset) assign(*value, option.defaultValue);
+                       CLI::Option* added = app.add_option(option.name, *value)
+                                                ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+                       if (option.problem != nullptr)
+                           added->check([problem = option.problem](const std::string& text) {
+                               return problem(text);
+                           });
+                   }},
+               use.target);
 }
 
 // The command's words parsed into its request: whether --help was asked for, else a usage
@@ -175,18 +95,22 @@ struct Parsed {
     std::string problem;
 };
 
-Parsed parseWords(const Command& command, const std::vector<std::string>& args,
-                  Requests& requests) {
-    CLI::App app{std::string("oarlume-sim ") + command.name};
+Parsed parseWords(const CommandLine& line, const std::string& name,
+                  const std::vector<std::string>& args) {
+    CLI::App app{"oarlume-sim " + name};
     // On Windows CLI11 would take "/x" for an option; here it is a path.
     app.allow_windows_style_options(false);
-    // Our own --help texts say more than a generated one could (formats, limits, models).
+    // Our own --help texts say more than CLI11's (formats, limits, models).
     app.set_help_flag();
     // Left over words are told apart from option errors in our own words, below.
     app.allow_extras(true);
     Parsed parsed;
     app.add_flag("-h,--help", parsed.help);
-    command.bind(app, requests);
+    constexpr const char* operandName = "operands";
+    if (line.operand)
+        std::visit([&](auto* target) { app.add_option(operandName, *target); },
+                   line.operand->target);
+    for (const OptionUse& use : line.options) bindOption(app, use);
     std::vector<std::string> words(args.rbegin(), args.rend() - 1);  // CLI11 takes them reversed
     try {
         app.parse(words);
@@ -199,23 +123,114 @@ Parsed parseWords(const Command& command, const std::vector<std::string>& args,
         parsed.problem = extraProblem(app.remaining().front());
         return parsed;
     }
-    parsed.problem = command.settle(app, requests);
+    if (line.settle) {
+        Given given;
+        given.operand = line.operand && app.count(operandName) > 0;
+        for (const OptionUse& use : line.options)
+            if (app.count(use.option->name) > 0) given.options.push_back(use.option->name);
+        parsed.problem = line.settle(given);
+    }
     return parsed;
+}
+
+// "--seconds N".
+std::string optionTerm(const OptionDeclaration& option) {
+    return option.valueName.empty() ? option.name : option.name + " " + option.valueName;
+}
+
+// Each way to call the command, as the words after "oarlume-sim NAME"; a word is one unit
+// that a line never breaks ("[--ini FILE]").
+std::vector<std::vector<std::string>> usageForms(const CommandLine& line) {
+    std::vector<std::vector<std::string>> forms(1);
+    if (line.operand) forms[0].push_back(line.operand->usage);
+    for (const OptionUse& use : line.options) {
+        if (use.ownUsage)
+            forms.push_back({optionTerm(*use.option)});
+        else
+            forms[0].push_back("[" + optionTerm(*use.option) + "]");
+    }
+    return forms;
+}
+
+// The usage lines, each form's words wrapped under the first.
+std::string usageText(const std::string& opening, const std::string& name,
+                      const CommandLine& line, std::size_t width) {
+    std::string text;
+    const std::string program = "oarlume-sim " + name + " ";
+    for (const std::vector<std::string>& form : usageForms(line)) {
+        const std::string first = (text.empty() ? opening : std::string(opening.size(), ' ')) +
+                                  program;
+        text += wrapped(form, width, first, std::string(first.size(), ' '));
+    }
+    return text;
+}
+
+std::vector<Term> optionTerms(const CommandLine& line) {
+    std::vector<Term> rows;
+    for (const OptionUse& use : line.options)
+        rows.push_back({optionTerm(*use.option), optionHelp(use)});
+    return rows;
+}
+
+// What --help and the reference say below the usage: the description, the options, the
+// scenario format (the reference tells it once, under its own heading) and the exit statuses.
+std::vector<Block> commandBlocks(const Command& command, const CommandLine& line,
+                                 const std::vector<Block>& scenarioFormat) {
+    std::vector<Block> blocks = command.description;
+    if (!line.options.empty())
+        blocks.push_back(terms("Options (each at most once):", 20, "option", "what",
+                               optionTerms(line)));
+    if (command.scenarioFormat)
+        blocks.insert(blocks.end(), scenarioFormat.begin(), scenarioFormat.end());
+    blocks.insert(blocks.end(), command.details.begin(), command.details.end());
+    blocks.push_back(terms("Exit status:", 5, "status", "when", command.exits, false));
+    return blocks;
+}
+
+std::string commandHelp(const Command& command) {
+    const CommandLine line = command.commandLine();
+    return usageText("usage: ", command.name, line, helpWidth) + "\n" +
+           helpText(commandBlocks(command, line, scenarioReference()));
+}
+
+// The tool's own help, apart from its usage line.
+std::vector<Block> mainBlocks() {
+    std::vector<Term> rows;
+    for (const Command* command : commands()) rows.push_back({command->name, command->summary});
+    return {
+        terms("Commands:", 12, "command", "what", rows),
+        lines({"'oarlume-sim COMMAND --help' tells more about each;",
+               "'oarlume-sim --version' prints the version of the plug-in the tools were built "
+               "with;",
+               std::string("'oarlume-sim help ") + markdownFlag +
+                   "' prints all of this help as Markdown, as README.md holds it."}),
+    };
 }
 
 }  // namespace
 
 std::string mainHelpText() {
-    return "usage: oarlume-sim COMMAND [ARGS]\n"
-           "\n"
-           "Commands:\n"
-           "  ride      run the plug-in's code through a scenario in a simulated world\n"
-           "  compare   ride two or more settings files through one scenario, side by side\n"
-           "  ini       show the settings as the plug-in reads them, with warnings\n"
-           "  serve     a page on 127.0.0.1 to edit the settings and watch each ride change\n"
-           "\n"
-           "'oarlume-sim COMMAND --help' tells more about each;\n"
-           "'oarlume-sim --version' prints the version of the plug-in the tools were built with.\n";
+    return "usage: oarlume-sim COMMAND [ARGS]\n\n" + helpText(mainBlocks());
+}
+
+std::string commandHelpText(const std::string& name) {
+    const Command* command = commandNamed(name);
+    return command != nullptr ? commandHelp(*command) : mainHelpText();
+}
+
+std::string markdownReference() {
+    constexpr const char* scenarios = "Scenarios";
+    const std::vector<Block> seeScenarios = {
+        paragraph("The built-in scenarios and the scenario file format: under " +
+                  std::string(scenarios) + " below.")};
+    std::string text = "```text\noarlume-sim COMMAND [ARGS]\n```\n\n" + markdownText(mainBlocks());
+    for (const Command* command : commands()) {
+        const CommandLine line = command->commandLine();
+        text += "\n### " + command->name + "\n\n```text\n" +
+                usageText("", command->name, line, markdownWidth) + "```\n\n" +
+                markdownText(commandBlocks(*command, line, seeScenarios));
+    }
+    return text + "\n### " + scenarios + "\n\n" + markdownText(scenarioReference());
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -225,8 +240,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const std::string& name = args.front();
     if (name == "--help" || name == "-h" || name == "help") {
-        const Command* topic = args.size() > 1 ? commandNamed(args[1]) : nullptr;
-        out << (topic != nullptr ? topic->helpText() : mainHelpText());
+        if (args.size() > 1 && args[1] == markdownFlag)
+            out << markdownReference();
+        else
+            out << commandHelpText(args.size() > 1 ? args[1] : "");
         return exitOk;
     }
     if (name == "--version") {
@@ -238,10 +255,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "oarlume-sim: unknown command " << quotedText(name) << " (see oarlume-sim --help)\n";
         return exitUsage;
     }
-    Requests requests;
-    const Parsed parsed = parseWords(*command, args, requests);
+    const CommandLine line = command->commandLine();
+    const Parsed parsed = parseWords(line, name, args);
     if (parsed.help) {
-        out << command->helpText();
+        out << commandHelp(*command);
         return exitOk;
     }
     const std::string said = "oarlume-sim " + name;
@@ -251,7 +268,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     // What no bound of ours can rule out still ends in a message, not an abort.
     try {
-        return command->run(requests, out, err);
+        return line.run(out, err);
     } catch (const std::bad_alloc&) {
         err << said << ": out of memory\n";
     } catch (const std::exception& failure) {

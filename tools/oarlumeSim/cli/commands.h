@@ -14,9 +14,10 @@ constexpr int exitOk = 0;
 constexpr int exitWarnings = 1;  // ini: warnings; ride, compare: an output failed, or --strict
 constexpr int exitUsage = 2;     // bad command line, unknown scenario, unreadable file
 
-// What ride and compare both take, registered once on the command line.
+// What ride and compare both take; the command line fills them (commandLine.h says how, and
+// what each holds without its option).
 struct RideAndCompareOptions {
-    std::string scenario = "tour";
+    std::string scenario;
     double seconds = 0.0;  // 0: the scenario's own length
     bool json = false;     // the JSON document on stdout instead of the text
     bool strict = false;   // warnings about the settings make the exit status 1
@@ -33,13 +34,13 @@ struct CompareRequest : RideAndCompareOptions {
 };
 
 struct IniRequest {
-    std::string ini = "Oarlume.ini";
+    std::string ini;
 };
 
 struct ServeRequest {
-    std::string ini = "Oarlume.ini";  // the file to edit; missing: the shipped settings to start
-    std::string scenario = "tour";
-    int port = 8765;  // 0: any free port
+    std::string ini;  // the file to edit; missing: the shipped settings to start
+    std::string scenario;
+    int port = 0;  // 0: any free port
 };
 
 int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err);
@@ -48,12 +49,11 @@ int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err);
 // Serves the tuning page until Ctrl-C or SIGTERM.
 int serveCommand(const ServeRequest& request, std::ostream& out, std::ostream& err);
 
-// What each command's --help prints, and the tool's own.
+// What oarlume-sim --help prints, and COMMAND --help.
 std::string mainHelpText();
-std::string rideHelpText();
-std::string compareHelpText();
-std::string iniHelpText();
-std::string serveHelpText();
+std::string commandHelpText(const std::string& command);
+// Every command's help as Markdown: the reference README.md holds.
+std::string markdownReference();
 
 // The ini used when --ini is not given: ./Oarlume.ini, else the one shipped in the source
 // tree; empty when neither exists.

@@ -1,12 +1,18 @@
 // oarlume-sim compare: two or more settings files through one scenario, side by side: the keys
-// that differ, then per maneuver every measure with its difference from the first file.
+// that differ, then per maneuver every measure with its difference from the first file; and the
+// command's declaration: its files, options, help and exit statuses.
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 
+#include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/report/jsonDocument.h"
 #include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/reference.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -21,8 +27,7 @@ std::string letter(std::size_t index) {
                       : "F" + std::to_string(index + 1);
 }
 
-void printKeys(const std::vector<RiddenFile>& files, std::ostream& out) {
-    std::vector<KeyDifference> keys = differingKeys(files);
+void printKeys(const std::vector<KeyDifference>& keys, std::ostream& out) {
     if (keys.empty()) {
         out << "No key differs: the files give the plug-in the same settings.\n\n";
         return;
@@ -41,16 +46,15 @@ void printKeys(const std::vector<RiddenFile>& files, std::ostream& out) {
     out << "\n";
 }
 
-// One cell: the value, and from the second file on its difference from the first.
-std::string cell(const MeasureColumn& column, const ManeuverMeasures* m,
-                 const ManeuverMeasures* reference, bool first) {
-    if (m == nullptr) return format("%10s%22s", "-", "");
-    const double value = roundedTo(m->*column.field, column.decimals);
-    std::string text = format(column.signedValue ? "%+10.*f" : "%10.*f", column.decimals, value);
-    if (first || reference == nullptr) return text + format("%22s", "");
-    // The difference of the values as printed, so the table adds up as read.
-    Difference d = differenceOf(value, roundedTo(reference->*column.field, column.decimals));
-    return text + format("  %-20s", differenceText(d, column.decimals, " (n/a)").c_str());
+// One cell: the file's value, and from the second file on its difference from the first.
+std::string cell(const MeasureColumn& column, const ComparedFigure& figure, std::size_t file) {
+    const std::optional<double>& value = figure.values[file];
+    if (!value) return format("%10s%22s", "-", "");
+    std::string text = format(column.signedValue ? "%+10.*f" : "%10.*f", column.decimals,
+                              roundedTo(*value, column.decimals));
+    const std::optional<Difference>& d = figure.differences[file];
+    if (!d) return text + format("%22s", "");
+    return text + format("  %-20s", differenceText(*d, column.decimals, " (n/a)").c_str());
 }
 
 // A table line without the padding its last column leaves.
@@ -59,26 +63,27 @@ void printLine(std::string line, std::ostream& out) {
     out << line << "\n";
 }
 
-void printManeuvers(const std::vector<RiddenFile>& files, std::ostream& out) {
-    out << "Per maneuver, in the order first seen (from B on: the difference from A, and in %)\n\n";
-    for (Maneuver maneuver : maneuversRidden(files)) {
-        std::string line = format("  %-20s", harness::maneuverRow(maneuver).name);
-        for (std::size_t i = 0; i < files.size(); ++i)
+void printManeuvers(const std::vector<ComparedManeuver>& maneuvers, std::size_t files,
+                    std::ostream& out) {
+    out << "Per maneuver, " << maneuverOrderNote
+        << " (from B on: the difference from A, and in %)\n\n";
+    for (const ComparedManeuver& maneuver : maneuvers) {
+        std::string line = format("  %-20s", harness::maneuverRow(maneuver.maneuver).name);
+        for (std::size_t i = 0; i < files; ++i)
             line += format("%10s%22s", letter(i).c_str(), "");
         printLine(line, out);
-        const ManeuverMeasures* reference = files.front().ride.measuresOf(maneuver);
-        for (const MeasureColumn& column : measureColumns) {
+        for (std::size_t c = 0; c < std::size(measureColumns); ++c) {
+            const MeasureColumn& column = measureColumns[c];
             std::string label = std::string(column.label) + " " + column.unit;
             line = format("  %-20s", label.c_str());
-            for (std::size_t i = 0; i < files.size(); ++i)
-                line += cell(column, files[i].ride.measuresOf(maneuver), reference, i == 0);
+            for (std::size_t i = 0; i < files; ++i) line += cell(column, maneuver.measures[c], i);
             printLine(line, out);
         }
         out << "\n";
     }
-    out << "(differences are the file's value minus A's, in % of A's size; speeds along the bow,\n"
-           " - backwards; turn + to the right; stamina spent per minute and pushes per second of\n"
-           " the maneuver's own time; '-': not ridden)\n";
+    out << wrapped("(differences are the file's value minus A's, in % of A's size; " +
+                       std::string(maneuverSignsNote) + "; '-': not ridden)",
+                   noteWidth, "", " ");
 }
 
 void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, std::ostream& out) {
@@ -88,10 +93,10 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
     for (std::size_t i = 0; i < files.size(); ++i)
         out << letter(i) << " = " << printable(files[i].label) << (i == 0 ? " (the reference)" : "")
             << "\n";
-    out << "The world's physics is a stand-in for the game's: compare settings with one another "
-           "by these numbers, not with speeds in the game.\n\n";
-    printKeys(files, out);
-    printManeuvers(files, out);
+    out << physicsNote << "\n\n";
+    const Comparison comparison = compareFiles(files);
+    printKeys(comparison.keys, out);
+    printManeuvers(comparison.maneuvers, files.size(), out);
 }
 
 // A scenario without a settings file gives every file the same ride.
@@ -114,38 +119,53 @@ int compareCommand(const CompareRequest& request, std::ostream& out, std::ostrea
     return rideAndReport(parts, request, request.inis, "", "", out, err);
 }
 
-std::string compareHelpText() {
-    std::string text =
-        "usage: oarlume-sim compare A.ini B.ini [C.ini ...] [--scenario NAME|FILE] [--seconds N]\n"
-        "                           [--json] [--strict] [--svg FILE] [--plot FILE] [--html FILE]\n"
-        "\n"
-        "Rides every settings file through the same scenario and prints them side by side: first\n"
-        "the keys whose values differ, as the plug-in reads them, with the maneuvers each feeds;\n"
-        "then per maneuver, in the order first seen, one column per file with its time, mean,\n"
-        "entry and exit speed, turn rate and turn, top speed, distance, stamina per minute and\n"
-        "pushes per second. From the second column on, each figure also shows its difference\n"
-        "from the first file, absolute and in %. The ride is deterministic: every difference is\n"
-        "the settings'. Compare rates and means rather than totals: a maneuver that ends sooner\n"
-        "(a stronger brake) turns less in all, and the maneuvers before it set its entry speed.\n"
-        "The built-in *-from-* scenarios start each maneuver from a fixed speed for that reason.\n"
-        "Each file's settings warnings go to stderr first.\n"
-        "\n"
-        "Options (each at most once):\n"
-        "  --scenario NAME|FILE  a built-in scenario (default tour) or a scenario file\n"
-        "  --seconds N       ride N seconds of game time (above 0, at most 3600)\n"
-        "  --json            print the comparison as JSON instead of the text\n"
-        "  --strict          exit 1 when any file's settings have warnings\n"
-        "  --svg FILE        write every file's track in one drawing, one colour per file\n"
-        "  --plot FILE       write every file's speed, heading and stamina over time, overlaid\n"
-        "  --html FILE       write one self-contained page: tables, tracks and plot\n"
-        "\n";
-    text += scenarioHelpText();
-    text +=
-        "\n"
-        "Exit status: 0 done, 1 an output file could not be written (or, with --strict, a file\n"
-        "has warnings), 2 a bad option, fewer than two files, an unknown scenario, or a file\n"
-        "that cannot be read or parsed.\n";
-    return text;
+const Command& compareDeclaration() {
+    static const Command command = {
+        .name = "compare",
+        .summary = "ride two or more settings files through one scenario, side by side",
+        .description = {paragraph(
+            "Rides every settings file through the same scenario and prints them side by side: "
+            "first the keys whose values differ, as the plug-in reads them, with the maneuvers "
+            "each feeds; then per maneuver, " +
+            std::string(maneuverOrderNote) + ", one column per file with " + measuresInWords +
+            ". From the second column on, each figure also shows its difference from the first "
+            "file, absolute and in %. The ride is deterministic: every difference is the "
+            "settings'. Compare rates and means rather than totals: a maneuver that ends sooner "
+            "(a stronger brake) turns less in all, and the maneuvers before it set its entry "
+            "speed. The built-in *-from-* scenarios start each maneuver from a fixed speed for "
+            "that reason. Each file's settings warnings go to stderr first.")},
+        .scenarioFormat = true,
+        .exits = {
+            {std::to_string(exitOk), "done"},
+            {std::to_string(exitWarnings),
+             "an output file could not be written (or, with " + options().strict.name +
+                 ", a file has warnings)"},
+            {std::to_string(exitUsage),
+             "a bad option, fewer than two files, an unknown scenario, or a file that cannot be "
+             "read or parsed"},
+        },
+        .commandLine = [] {
+            auto request = std::make_shared<CompareRequest>();
+            CommandLine line;
+            line.operand = Operand{"A.ini B.ini [C.ini ...]", &request->inis};
+            line.options = rideAndCompareUses(
+                *request, {"print the comparison as JSON instead of the text",
+                           "exit 1 when any file's settings have warnings",
+                           "write every file's track in one drawing, one colour per file",
+                           "write every file's speed, heading and stamina over time, overlaid",
+                           "write one self-contained page: tables, tracks and plot"});
+            line.settle = [request](const Given&) {
+                return request->inis.size() < 2
+                           ? std::string("compare needs two settings files or more")
+                           : std::string();
+            };
+            line.run = [request](std::ostream& out, std::ostream& err) {
+                return compareCommand(*request, out, err);
+            };
+            return line;
+        },
+    };
+    return command;
 }
 
 }  // namespace oarlumeSim

@@ -1,9 +1,13 @@
 // `oarlume-sim ini [FILE]`: the 25 settings as the plug-in reads them, then the warnings.
-// Takes an IniRequest; gives the table and warnings on out and the exit status.
+// Takes an IniRequest; gives the table and warnings on out and the exit status; and the
+// command's declaration: its FILE, help and exit statuses.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
+#include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
+#include "tools/oarlumeSim/files/inputs.h"
 #include "tools/oarlumeSim/ini/inspection.h"
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/text/format.h"
@@ -49,40 +53,65 @@ int iniCommand(const IniRequest& request, std::ostream& out, std::ostream&) {
     return exitWarnings;
 }
 
-std::string iniHelpText() {
-    return "usage: oarlume-sim ini [FILE]\n"
-           "       oarlume-sim ini --ini FILE\n"
-           "\n"
-           "Shows the 25 settings exactly as the plug-in reads them from FILE (default\n"
-           "./Oarlume.ini; in the game the plug-in reads Oarlume.ini from the game's working\n"
-           "folder): section, key, the integer found, and the value used, which is found x 0.001\n"
-           "as a single-precision float (DISABLE_WRECKED_BOAT_SINKING is true for anything but "
-           "0).\n"
-           "The four force keys of [MEDIUM] are read twice, for the forward and the cruise "
-           "stroke.\n"
-           "Only a regular file of at most 16 MiB is read (the same for ride's and compare's).\n"
-           "\n"
-           "Then it warns, one line each, about what would surprise a player:\n"
-           "  - the file is missing or cannot be read: every force is 0, the boat cannot move\n"
-           "  - a key is missing: the plug-in uses 0 for it\n"
-           "  - an unknown key in one of the plug-in's sections, most likely a typo\n"
-           "  - an unknown section, a second copy of a section or of a key (only the first "
-           "counts),\n"
-           "    a line outside any section\n"
-           "  - a negative value: it wraps to about 4294967 (the plug-in reads it unsigned)\n"
-           "  - a value that is not a whole number: the plug-in reads only its leading digits,\n"
-           "    so 1.5 is read as 1, that is 0.001\n"
-           "  - every force of a stroke is 0: that stroke cannot move the boat\n"
-           "  - a force above " +
-           floatText(flingingForce) + " (" +
-           std::to_string(static_cast<int>(flingingForce * 1000)) +
-           " in the file): one stroke flings the boat\n"
-           "\n"
-           "Exit status:\n"
-           "  0  no warnings\n"
-           "  1  warnings\n"
-           "  2  the file is missing or cannot be read (the table then shows the zeros the\n"
-           "     plug-in would use), or the command line is wrong\n";
+const Command& iniDeclaration() {
+    static const Command command = {
+        .name = "ini",
+        .summary = "show the settings as the plug-in reads them, with warnings",
+        .description = {
+            paragraph(format(
+                "Shows the 25 settings exactly as the plug-in reads them from FILE (in the game "
+                "the plug-in reads Oarlume.ini from the game's working folder): section, key, the "
+                "integer found, and the value used, which is found x 0.001 as a single-precision "
+                "float (DISABLE_WRECKED_BOAT_SINKING is true for anything but 0). The four force "
+                "keys of [MEDIUM] are read twice, for the forward and the cruise stroke. Only a "
+                "regular file of at most %ju MiB is read (the same for ride's and compare's).",
+                iniFileLimit >> 20)),
+            bullets("Then it warns, one line each, about what would surprise a player:",
+                    {
+                        "the file is missing or cannot be read: every force is 0, the boat "
+                        "cannot move",
+                        "a key is missing: the plug-in uses 0 for it",
+                        "an unknown key in one of the plug-in's sections, most likely a typo",
+                        "an unknown section, a second copy of a section or of a key (only the "
+                        "first counts), a line outside any section",
+                        "a negative value: it wraps to about 4294967 (the plug-in reads it "
+                        "unsigned)",
+                        "a value that is not a whole number: the plug-in reads only its leading "
+                        "digits, so 1.5 is read as 1, that is 0.001",
+                        "every force of a stroke is 0: that stroke cannot move the boat",
+                        "a force above " + floatText(flingingForce) + " (" +
+                            std::to_string(static_cast<int>(flingingForce * 1000)) +
+                            " in the file): one stroke flings the boat",
+                    }),
+        },
+        .exits = {
+            {std::to_string(exitOk), "no warnings"},
+            {std::to_string(exitWarnings), "warnings"},
+            {std::to_string(exitUsage),
+             "the file is missing or cannot be read (the table then shows the zeros the plug-in "
+             "would use), or the command line is wrong"},
+        },
+        .commandLine = [] {
+            auto request = std::make_shared<IniRequest>();
+            const Options& o = options();
+            CommandLine line;
+            // An empty FILE is the user's to name: it is checked, and said to be no file.
+            line.operand = Operand{"[FILE]", &request->ini};
+            line.options.push_back({&o.ini, &request->ini, "the settings file, in place of FILE",
+                                    "", true});
+            line.settle = [&o](const Given& given) {
+                return given.operand && given.has(o.ini.name)
+                           ? "name the file once: as FILE or as " + o.ini.name + " " +
+                                 o.ini.valueName
+                           : std::string();
+            };
+            line.run = [request](std::ostream& out, std::ostream& err) {
+                return iniCommand(*request, out, err);
+            };
+            return line;
+        },
+    };
+    return command;
 }
 
 }  // namespace oarlumeSim

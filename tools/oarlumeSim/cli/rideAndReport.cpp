@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/report/htmlReport.h"
 #include "tools/oarlumeSim/files/outputs.h"
@@ -70,7 +71,7 @@ void report(const RideCommandParts& parts, const RideAndCompareOptions& options,
 
 std::string defaultIniPath() {
     for (const std::string& candidate :
-         {std::string("Oarlume.ini"), std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini"})
+         {options().ini.defaultValue, std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini"})
         if (inputProblem(candidate, iniFileLimit).empty()) return candidate;
     return "";
 }

@@ -1,12 +1,16 @@
 // oarlume-sim ride: one settings file through a scenario, with the table per second and the
-// summary (or the JSON document) on out, warnings on err, and the pictures and files asked for.
+// summary (or the JSON document) on out, warnings on err, and the pictures and files asked for;
+// and the command's declaration: its options, its help and its exit statuses.
 #include <cstdio>
+#include <memory>
 
+#include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/report/textReport.h"
 #include "tools/oarlumeSim/report/jsonDocument.h"
 #include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/ini/settingUses.h"
+#include "tools/oarlumeSim/text/notes.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -22,8 +26,7 @@ void printText(const Scenario& scenario, const std::vector<RiddenFile>& files, s
                 ? "none (the scenario rides without a settings file: every force is 0)"
                 : printable(file.label))
         << "\n";
-    out << "The world's physics is a stand-in for the game's: compare settings with one another "
-           "by these numbers, not with speeds in the game.\n\n";
+    out << physicsNote << "\n\n";
     printSecondTable(file.ride, out);
     out << "\nSummary\n";
     printSummary(file.ride, out);
@@ -41,46 +44,49 @@ int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err
     return rideAndReport(parts, request, {request.ini}, request.csv, request.trace, out, err);
 }
 
-std::string rideHelpText() {
-    std::string text =
-        "usage: oarlume-sim ride [--ini FILE] [--scenario NAME|FILE] [--seconds N] [--json]\n"
-        "                        [--strict] [--svg FILE] [--plot FILE] [--html FILE]\n"
-        "                        [--csv FILE] [--trace FILE]\n"
-        "\n"
-        "Runs the plug-in's own code, frame by frame, in a small simulated world: a row boat on\n"
-        "flat water, its rider and two paddles. The scenario holds the controls and boards or\n"
-        "leaves the boat; the plug-in plays its clips and pushes the boat as it would in the "
-        "game.\n"
-        "First it checks the settings as 'oarlume-sim ini' does and prints its warnings on\n"
-        "stderr. Then it prints a line per second (time, clip on the rider, maneuver, speed,\n"
-        "heading, stamina, pushes in that second) and a summary: the ride's totals, and per\n"
-        "maneuver, in the order first seen, its time, mean, entry and exit speed, turn rate and\n"
-        "turn, top speed, distance, stamina per minute and pushes per second. Speeds are along\n"
-        "the bow, negative backwards; turns are + to the right.\n"
-        "\n"
-        "The world's physics is a stand-in for the game's: its numbers are for comparing one set\n"
-        "of settings with another, not a promise of speeds in the game.\n"
-        "\n"
-        "Options (each at most once):\n"
-        "  --ini FILE        settings to ride with (default: ./Oarlume.ini, else the shipped one)\n"
-        "  --scenario NAME|FILE  a built-in scenario (default tour) or a scenario file\n"
-        "  --seconds N       ride N seconds of game time (above 0, at most 3600) instead of the\n"
-        "                    scenario's length\n"
-        "  --json            print the summary and the measures as JSON instead of the text\n"
-        "  --strict          exit 1 when the settings have warnings\n"
-        "  --svg FILE        write the track seen from above, coloured by maneuver\n"
-        "  --plot FILE       write speed, heading and stamina over time, maneuvers as bands\n"
-        "  --html FILE       write one self-contained page: tables, track and plot\n"
-        "  --csv FILE        write one line per 16 ms frame\n"
-        "  --trace FILE      write every native call and wait the plug-in made, frame by frame\n"
-        "\n";
-    text += scenarioHelpText();
-    text +=
-        "\n"
-        "Exit status: 0 done, 1 an output file could not be written (or, with --strict, the\n"
-        "settings have warnings), 2 a bad option, an unknown scenario, or a file that cannot be\n"
-        "read or parsed.\n";
-    return text;
+const Command& rideDeclaration() {
+    static const Command command = {
+        .name = "ride",
+        .summary = "run the plug-in's code through a scenario in a simulated world",
+        .description = {
+            paragraph(
+                "Runs the plug-in's own code, frame by frame, in a small simulated world: a row "
+                "boat on flat water, its rider and two paddles. The scenario holds the controls "
+                "and boards or leaves the boat; the plug-in plays its clips and pushes the boat "
+                "as it would in the game. First it checks the settings as 'oarlume-sim ini' does "
+                "and prints its warnings on stderr. Then it prints a line per second (time, clip "
+                "on the rider, maneuver, speed, heading, stamina, pushes in that second) and a "
+                "summary: the ride's totals, and per maneuver, " +
+                std::string(maneuverOrderNote) + ", " + measuresInWords +
+                ". Speeds are along the bow, negative backwards; turns are + to the right."),
+            paragraph(std::string(physicsNote)),
+        },
+        .scenarioFormat = true,
+        .exits = {
+            {std::to_string(exitOk), "done"},
+            {std::to_string(exitWarnings),
+             "an output file could not be written (or, with " + options().strict.name +
+                 ", the settings have warnings)"},
+            {std::to_string(exitUsage),
+             "a bad option, an unknown scenario, or a file that cannot be read or parsed"},
+        },
+        .commandLine = [] {
+            auto request = std::make_shared<RideRequest>();
+            const Options& o = options();
+            CommandLine line;
+            line.options.push_back({&o.ini, &request->ini, "settings to ride with",
+                                    o.ini.defaultValue + ", else the shipped one"});
+            for (OptionUse& use : rideAndCompareUses(*request, {}))
+                line.options.push_back(std::move(use));
+            line.options.push_back({&o.csv, &request->csv});
+            line.options.push_back({&o.trace, &request->trace});
+            line.run = [request](std::ostream& out, std::ostream& err) {
+                return rideCommand(*request, out, err);
+            };
+            return line;
+        },
+    };
+    return command;
 }
 
 }  // namespace oarlumeSim

@@ -8,23 +8,6 @@
 
 namespace oarlumeSim {
 
-// One line of an ini text, as the plug-in's reader splits and names it.
-struct IniLine {
-    enum class Kind { blank, comment, section, key };
-    Kind kind = Kind::blank;
-    std::size_t begin = 0;  // offset of the line's first byte
-    std::size_t end = 0;    // offset of its line end (or of the text's end)
-    std::string name;       // a section's or a key's name: outer blanks dropped, cut at NUL
-};
-
-// The lines of text: a line ends at '\n', '\r' or "\r\n"; a UTF-8 mark before the first line
-// is skipped. A ';' or '#' line is a comment here, though the reader takes it for a key no
-// setting is named after.
-std::vector<IniLine> iniLines(std::string_view text);
-
-// Whether two section or key names are one to the reader: ASCII case does not count.
-bool sameIniName(std::string_view a, std::string_view b);
-
 // The value a setting gets: section and key as the settings table names them.
 struct IniChange {
     std::string section;

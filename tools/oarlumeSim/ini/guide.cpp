@@ -2,7 +2,7 @@
 // Takes ini text; gives its sections, their notes and each key's help.
 #include "tools/oarlumeSim/ini/guide.h"
 
-#include "tools/oarlumeSim/ini/edit.h"
+#include "tools/oarlumeSim/ini/lines.h"
 
 namespace oarlumeSim {
 
@@ -10,10 +10,7 @@ namespace {
 
 // A comment line's words: the ';' and the blanks around them dropped.
 std::string commentText(std::string_view line) {
-    std::size_t first = line.find_first_of(";#");
-    std::size_t begin = line.find_first_not_of(" \t", first + 1);
-    std::size_t end = line.find_last_not_of(" \t");
-    return begin == std::string_view::npos ? "" : std::string(line.substr(begin, end + 1 - begin));
+    return std::string(trimBlanks(line.substr(line.find_first_of(";#") + 1)));
 }
 
 void append(std::string& text, const std::string& more) {
@@ -31,11 +28,12 @@ std::vector<GuideSection> settingsGuide(std::string_view text) {
             comments.push_back(commentText(text.substr(line.begin, line.end - line.begin)));
             continue;
         }
+        const std::string name(readerName(spanText(text, line.name)));
         if (line.kind == IniLine::Kind::section) {
-            sections.push_back({line.name, "", {}});
+            sections.push_back({name, "", {}});
         } else if (line.kind == IniLine::Kind::key && !sections.empty()) {
             GuideSection& section = sections.back();
-            GuideKey key{line.name, comments.empty() ? "" : comments.back()};
+            GuideKey key{name, comments.empty() ? "" : comments.back()};
             if (section.keys.empty())
                 for (std::size_t i = 0; i + 1 < comments.size(); ++i) append(section.note, comments[i]);
             section.keys.push_back(std::move(key));

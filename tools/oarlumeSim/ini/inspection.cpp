@@ -1,91 +1,52 @@
 // Reads a settings file as the plug-in does and finds what would surprise a player in it.
-// Takes the plug-in's own reader and settings table; gives inspectIni.
+// Takes the plug-in's own reader, settings table and conversion, and the tools' line rules;
+// gives inspectIni and inspectText.
 #include "tools/oarlumeSim/ini/inspection.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plugin/platform.h"
+#include "platform/iniReader.h"
 #include "settings/rowingSettings.h"
-#include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/ini/lines.h"
+#include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
 
 namespace {
 
-// Blanks as the plug-in's reader trims them; ^Z is the DOS end-of-file mark.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
-
-std::string trimmed(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-
-
-size_t editDistance(const std::string& a, const std::string& b) {
+// The edit distance between a and b when it is below limit, else limit. Only the cells less
+// than limit off the table's diagonal can lie on such a path, and no row has a smaller minimum
+// than the row before it: a key of junk thousands of characters long costs a few cells.
+size_t editDistanceBelow(const std::string& a, const std::string& b, size_t limit) {
+    if (std::max(a.size(), b.size()) - std::min(a.size(), b.size()) >= limit) return limit;
     std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = std::min(j, limit);
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+        // row[first] is the cell just left of this row's band: limit, or the table's edge.
+        const size_t first = i > limit ? i - limit : 0;
+        const size_t last = std::min(b.size(), i + limit - 1);
+        size_t diagonal = row[first];
+        row[first] = first == 0 ? std::min(i, limit) : limit;
+        size_t least = row[first];
+        for (size_t j = first + 1; j <= last; ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({std::min(above, row[j - 1]) + 1,
+                               diagonal + (a[i - 1] != b[j - 1] ? 1 : 0), limit});
             diagonal = above;
+            least = std::min(least, row[j]);
         }
+        if (least >= limit) return limit;
     }
     return row[b.size()];
-}
-
-// The file as lines of narrow text, decoded the way the plug-in's reader decodes it: a UTF-8
-// mark is skipped, a UTF-16 mark makes it UTF-16, and '\n', '\r' or both end a line.
-std::vector<std::string> fileLines(const std::string& bytes) {
-    std::string text;
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
-    bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
-    if (little || big) {
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            unsigned unit = little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
-            text += unit < 0x80 ? static_cast<char>(unit) : '\x80';
-        }
-    } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-        text = bytes.substr(3);
-    } else {
-        text = bytes;
-    }
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
-    }
-    return lines;
 }
 
 // Where the reader finds one key: the first of its name in the first section of its name.
@@ -95,8 +56,8 @@ struct KeyEntry {
 };
 
 struct FileScan {
-    std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // lowered section, key
-    std::map<std::string, int> sectionLines;  // lowered known section -> line of its header
+    std::map<std::pair<std::string, std::string>, KeyEntry> keys;  // folded section, key
+    std::map<std::string, int> sectionLines;  // folded known section -> line of its header
     std::vector<IniWarning> warnings;
 };
 
@@ -109,9 +70,10 @@ bool knownSection(const std::string& section) {
 std::optional<std::string> closestKey(const std::string& section, const std::string& key) {
     std::optional<std::string> best;
     size_t bestDistance = 4;  // further than this is not a typo but another word
+    const std::string folded = foldedName(key);
     for (const SettingRow& row : settingRows) {
         if (!sameName(row.section, section)) continue;
-        size_t distance = editDistance(lowered(key), lowered(row.key));
+        size_t distance = editDistanceBelow(folded, foldedName(row.key), bestDistance);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = row.key;
@@ -126,29 +88,24 @@ bool knownKey(const std::string& section, const std::string& key) {
     return false;
 }
 
-std::string dropQuotes(const std::string& value) {
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
 // The light scan for what the reader silently ignores: sections and keys it never asks for.
-FileScan scanFile(const std::string& name, const std::vector<std::string>& lines) {
+// Names are compared and quoted as written, NULs included.
+FileScan scanFile(const std::string& name, std::string_view text) {
     FileScan scan;
     enum class Place { beforeAny, known, skipped };
     Place place = Place::beforeAny;
     std::string section;
     std::map<std::string, int>& sectionLines = scan.sectionLines;
+    const std::vector<IniLine> lines = iniLines(text);
     for (size_t index = 0; index < lines.size(); ++index) {
+        const IniLine& line = lines[index];
         int lineNumber = static_cast<int>(index) + 1;
         std::string where = name + ":" + std::to_string(lineNumber) + ": ";
-        std::string text = trimmed(lines[index]);
-        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+        if (line.kind == IniLine::Kind::blank || line.kind == IniLine::Kind::comment) continue;
 
-        size_t closing = text.rfind(']');
-        if (text[0] == '[' && closing != std::string::npos) {
-            section = trimmed(text.substr(1, closing - 1));
-            auto earlier = sectionLines.find(lowered(section));
+        if (line.kind == IniLine::Kind::section) {
+            section = spanText(text, line.name);
+            auto earlier = sectionLines.find(foldedName(section));
             if (!knownSection(section)) {
                 scan.warnings.push_back({section, "", lineNumber,
                                          where + "unknown section [" + printable(section) +
@@ -162,23 +119,22 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
                                              std::to_string(earlier->second) + ")"});
                 place = Place::skipped;
             } else {
-                sectionLines[lowered(section)] = lineNumber;
+                sectionLines[foldedName(section)] = lineNumber;
                 place = Place::known;
             }
             continue;
         }
         if (place == Place::beforeAny) {
-            scan.warnings.push_back({"", "", lineNumber,
-                                     where + quotedText(text) +
-                                         " is outside any section; the plug-in ignores it"});
+            scan.warnings.push_back(
+                {"", "", lineNumber,
+                 where + quotedText(trimBlanks(text.substr(line.begin, line.end - line.begin))) +
+                     " is outside any section; the plug-in ignores it"});
             continue;
         }
         if (place == Place::skipped) continue;
 
-        size_t equals = text.find('=');
-        std::string key = trimmed(text.substr(0, equals));
-        std::string value =
-            equals == std::string::npos ? "" : dropQuotes(trimmed(text.substr(equals + 1)));
+        std::string key(spanText(text, line.name));
+        std::string value(spanText(text, line.value));
         if (!knownKey(section, key)) {
             std::string warning = where + "unknown key " + printable(key) + " in [" +
                                   printable(section) +
@@ -187,7 +143,7 @@ FileScan scanFile(const std::string& name, const std::vector<std::string>& lines
             scan.warnings.push_back({section, key, lineNumber, warning});
             continue;
         }
-        auto id = std::make_pair(lowered(section), lowered(key));
+        auto id = std::make_pair(foldedName(section), foldedName(key));
         auto earlier = scan.keys.find(id);
         if (earlier != scan.keys.end()) {
             scan.warnings.push_back({section, key, lineNumber,
@@ -240,26 +196,17 @@ void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
     if (digits != reads) warn(" is too large; it wraps to " + reads + " and is used as " + used);
 }
 
-// What the player asked for, as the plug-in would open it: a bare file name means the
-// current folder, as ".\Oarlume.ini" does for the plug-in.
-std::string readerPath(const std::string& path) {
-    if (path.empty() || path.find('/') != std::string::npos ||
-        path.find('\\') != std::string::npos)
-        return path;
-    return "./" + path;
-}
-
 // The warnings of the file's lines and keys: what the reader skips, misses or misreads.
-std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::string& bytes,
+std::vector<IniWarning> fileWarnings(const std::string& fileName, std::string_view bytes,
                                      const std::vector<SettingValue>& values) {
-    FileScan scan = scanFile(fileName, fileLines(bytes));
+    FileScan scan = scanFile(fileName, readerText(bytes));
     std::vector<IniWarning> warnings = scan.warnings;
     std::vector<std::string> missingSections;
     for (std::size_t index = 0; index < values.size(); ++index) {
         const SettingValue& value = values[index];
         const SettingRow& row = *value.row;
         if (firstReadingOf(index) != index) continue;  // a key read twice is warned about once
-        auto id = std::make_pair(lowered(row.section), lowered(row.key));
+        auto id = std::make_pair(foldedName(row.section), foldedName(row.key));
         if (scan.sectionLines.count(id.first) == 0) {
             // One line for a whole section rather than one per key of it.
             if (std::find(missingSections.begin(), missingSections.end(), id.first) ==
@@ -288,14 +235,10 @@ std::vector<IniWarning> fileWarnings(const std::string& fileName, const std::str
 std::size_t firstReadingOf(std::size_t rowIndex) {
     const SettingRow& row = settingRows[rowIndex];
     for (std::size_t i = 0; i < rowIndex; ++i)
-        if (std::string(settingRows[i].section) == row.section &&
-            std::string(settingRows[i].key) == row.key)
+        if (std::string_view(settingRows[i].section) == row.section &&
+            std::string_view(settingRows[i].key) == row.key)
             return i;
     return rowIndex;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return lowered(std::string(a)) == lowered(std::string(b));
 }
 
 std::string floatText(float value) {
@@ -304,35 +247,40 @@ std::string floatText(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-IniInspection inspectIni(const std::string& path) {
+IniInspection inspectText(std::string_view bytes, const std::string& path) {
     IniInspection inspection;
     inspection.path = path;
-    const std::string readPath = readerPath(path);
-    const std::string fileName = printable(path);
-    // Checked before the plug-in's reader opens it: a FIFO or a device would never end.
-    std::string bytes;
-    inspection.readable = readInput(readPath, iniFileLimit, bytes, inspection.problem);
-    // Exactly the plug-in's reading: its own table, its own loop, its own ini reader; a file
-    // it cannot read gives it every value as 0.
-    if (inspection.readable) inspection.settings = readRowingSettings(readPath.c_str());
+    inspection.readable = true;
+    // Exactly the plug-in's reading: its own table, its own reader over these bytes, and the
+    // conversion readRowingSettings stores each row with.
     for (const SettingRow& row : settingRows) {
-        uint32_t raw =
-            inspection.readable ? profileInt(row.section, row.key, 0, readPath.c_str()) : 0;
+        uint32_t raw = iniTextInt(bytes.data(), bytes.size(), row.section, row.key, 0);
+        storeSetting(inspection.settings, row, raw);
         float value = row.flag ? (inspection.settings.*row.flag ? 1.0f : 0.0f)
                                : inspection.settings.*row.number;
         inspection.values.push_back({&row, raw, value});
     }
-    if (!inspection.readable) {
-        inspection.warnings.push_back(
-            {"", "", 0,
-             "cannot read " + quotedText(path) + " (" + inspection.problem +
-                 "): the plug-in reads every value as 0, so every force is 0 and the boat "
-                 "cannot move"});
-        return inspection;
-    }
+    const std::string fileName = printable(path);
     inspection.warnings = fileWarnings(fileName, bytes, inspection.values);
     for (IniWarning& warning : settingsWarnings(fileName, inspection.settings, inspection.warnings))
         inspection.warnings.push_back(std::move(warning));
+    return inspection;
+}
+
+IniInspection inspectIni(const std::string& path) {
+    // Checked before anything reads it: a FIFO or a device would never end.
+    std::string bytes, problem;
+    if (readInput(path, iniFileLimit, bytes, problem)) return inspectText(bytes, path);
+    // A file the plug-in cannot read gives it every value as 0.
+    IniInspection inspection;
+    inspection.path = path;
+    inspection.problem = problem;
+    for (const SettingRow& row : settingRows) inspection.values.push_back({&row, 0, 0.0f});
+    inspection.warnings.push_back(
+        {"", "", 0,
+         "cannot read " + quotedText(path) + " (" + problem +
+             "): the plug-in reads every value as 0, so every force is 0 and the boat "
+             "cannot move"});
     return inspection;
 }
 

@@ -34,9 +34,14 @@ struct IniInspection {
     std::vector<IniWarning> warnings;
 };
 
-// Reads path with the plug-in's own table and reader; a bare file name means the current
-// folder, as ".\Oarlume.ini" does for the plug-in.
+// Reads path (a regular file, bounded by iniFileLimit) and inspects its bytes as inspectText
+// does; a bare file name means the current folder, as ".\Oarlume.ini" does for the plug-in.
 IniInspection inspectIni(const std::string& path);
+
+// The settings file's bytes read with the plug-in's own table, reader and conversion, and the
+// warnings about them, naming the file as path: exactly what inspectIni gives for a file that
+// holds these bytes.
+IniInspection inspectText(std::string_view bytes, const std::string& path);
 
 // The shortest decimal that gives back the same float: 1500 shows as 1.5, not 1.50000000.
 std::string floatText(float value);
@@ -44,8 +49,5 @@ std::string floatText(float value);
 // The first row of settingRows that reads the same section and key as row rowIndex: rowIndex
 // itself, or an earlier row for a key read twice (MEDIUM's forces).
 std::size_t firstReadingOf(std::size_t rowIndex);
-
-// Whether two section or key names match, ASCII letters in any case.
-bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace oarlumeSim

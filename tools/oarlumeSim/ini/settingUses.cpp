@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tools/oarlumeSim/ini/inspection.h"
+#include "tools/oarlumeSim/ini/lines.h"
 
 namespace oarlumeSim {
 

@@ -2,6 +2,7 @@
 // Takes the document and the track and plot SVGs; gives one page with inline CSS, no fetch.
 #include "tools/oarlumeSim/report/htmlReport.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -11,11 +12,16 @@
 #include "tools/oarlumeSim/ride/comparison.h"
 #include "tools/oarlumeSim/report/drawings.h"
 #include "tools/oarlumeSim/text/markup.h"
+#include "tools/oarlumeSim/text/notes.h"
 #include "tools/oarlumeSim/ride/measures.h"
 
 namespace oarlumeSim {
 
 namespace {
+
+// The notes go into the page as they are: they hold no markup.
+static_assert(physicsNote.find_first_of("<>&") == std::string_view::npos &&
+              maneuverSignsNote.find_first_of("<>&") == std::string_view::npos);
 
 using nlohmann::json;
 
@@ -114,8 +120,7 @@ void writeScenario(const json& document, std::ostream& out) {
         out << ": " << escaped(field(scenario, "description"));
     if (field(scenario, "seconds").is_number())
         out << " (" << number(field(scenario, "seconds").get<double>(), 1, false) << " s)";
-    out << "</p>\n<p class=\"note\">The world's physics is a stand-in for the game's: compare "
-           "settings with one another by these numbers, not with speeds in the game.</p>\n";
+    out << "</p>\n<p class=\"note\">" << physicsNote << "</p>\n";
 }
 
 std::string settingsFileOf(const json& settings) {
@@ -175,9 +180,9 @@ void writeManeuverTable(const json& maneuvers, std::ostream& out) {
             out << "<td class=\"n\">" << shown(field(m, column.key), column) << "</td>";
         out << "</tr>\n";
     }
-    out << "</table>\n<p class=\"note\">In the order first seen; speeds along the bow, "
-           "below 0 backwards; turns + to the right; stamina per minute and pushes per second "
-           "of the maneuver's own time.</p>\n";
+    std::string order(maneuverOrderNote);
+    order[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(order[0])));
+    out << "</table>\n<p class=\"note\">" << order << "; " << maneuverSignsNote << ".</p>\n";
 }
 
 // The values the plug-in read, folded away: a ride's settings in the plug-in's order.
@@ -269,17 +274,10 @@ void writeSummaryComparison(const json& document, const std::vector<std::string>
     out << "</tr>\n";
     for (const MeasureColumn& column : summaryColumns()) {
         out << "<tr><th>" << heading(column) << "</th>";
-        const json& reference = field(field(at(runs, 0), "summary"), column.key);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const json& value = field(field(at(runs, i), "summary"), column.key);
-            bool differs = i > 0 && value.is_number() && reference.is_number();
-            out << comparedCell(value,
-                                differs ? differenceText(differenceOf(value.get<double>(),
-                                                                      reference.get<double>()),
-                                                         column.decimals, "")
-                                        : "",
-                                column);
-        }
+        const json& differences = field(field(document, "summary_differences"), column.key);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            out << comparedCell(field(field(at(runs, i), "summary"), column.key),
+                                documentedDifference(at(differences, i), column), column);
         out << "</tr>\n";
     }
     out << "</table>\n";

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #ifndef OARLUME_VERSION
 #define OARLUME_VERSION "unknown"
@@ -15,8 +16,8 @@ namespace {
 
 using nlohmann::json;
 
-// What the simulation can tell apart: 4 decimals unless a field says otherwise.
-double rounded(double value, int decimals = 4) { return roundedTo(value, decimals); }
+// What the simulation can tell apart, unless a field says otherwise.
+double rounded(double value, int decimals = keptDecimals) { return roundedTo(value, decimals); }
 
 // A setting as the plug-in uses it, in the float's own shortest digits (1.5000001, not
 // 1.5000001192092896).
@@ -26,17 +27,18 @@ json scenarioJson(const Scenario& scenario, double seconds) {
     return {{"name", scenario.name}, {"description", scenario.description}, {"seconds", seconds}};
 }
 
+// A figure, or its difference, with decimals digits; none: an integer.
+json numberWith(double value, int decimals) {
+    if (decimals == 0) return static_cast<long long>(value);
+    return rounded(value, decimals);
+}
+
 json summaryJson(const RideResult& ride) {
     json summary = json::object();
     if (ride.frames.empty()) return summary;
     const RideTotals totals = totalsOf(ride);
-    for (const TotalColumn& column : totalColumns) {
-        const double value = totals.*column.field;
-        if (column.jsonDecimals == 0)
-            summary[column.shown.key] = static_cast<long long>(value);
-        else
-            summary[column.shown.key] = rounded(value, column.jsonDecimals);
-    }
+    for (const TotalColumn& column : totalColumns)
+        summary[column.shown.key] = numberWith(totals.*column.field, column.jsonDecimals);
     return summary;
 }
 
@@ -49,14 +51,12 @@ json measuresJson(const ManeuverMeasures& m) {
     return out;
 }
 
-// A sample every seriesStepSeconds: the first frame at or after each step.
+// A sample every seriesStepSeconds: the first frame at or after each multiple of it.
 json seriesJson(const RideResult& ride) {
     json time = json::array(), x = json::array(), y = json::array(), heading = json::array(),
          speed = json::array(), stamina = json::array(), maneuver = json::array();
-    double next = 0.0;
-    for (const FrameSample& f : ride.frames) {
-        if (f.seconds + 1e-9 < next) continue;
-        next += seriesStepSeconds;
+    for (std::size_t i : samplesEvery(ride.frames, seriesStepSeconds)) {
+        const FrameSample& f = ride.frames[i];
         time.push_back(rounded(f.seconds, 3));
         x.push_back(rounded(f.x, 3));
         y.push_back(rounded(f.y, 3));
@@ -88,30 +88,38 @@ json header(const char* kind, const Scenario& scenario, double seconds) {
             {"scenario", scenarioJson(scenario, seconds)}};
 }
 
-json comparedManeuver(Maneuver maneuver, const std::vector<RiddenFile>& files) {
-    const harness::ManeuverRow& row = harness::maneuverRow(maneuver);
+// A figure's differences per file, as the comparison keeps them: null for the first and where a
+// file has none, else {abs, pct}, pct null where the reference is 0.
+json differencesJson(const ComparedFigure& figure, int decimals) {
+    json perFile = json::array();
+    for (const std::optional<Difference>& d : figure.differences)
+        perFile.push_back(d ? json{{"abs", numberWith(d->absolute, decimals)},
+                                   {"pct", d->percent ? json(*d->percent) : json()}}
+                            : json());
+    return perFile;
+}
+
+json comparedManeuver(const ComparedManeuver& compared) {
+    const harness::ManeuverRow& row = harness::maneuverRow(compared.maneuver);
     json values = json::object(), differences = json::object();
-    for (const MeasureColumn& column : measureColumns) {
-        json perFile = json::array(), perFileDifference = json::array();
-        const ManeuverMeasures* reference = files.front().ride.measuresOf(maneuver);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const ManeuverMeasures* m = files[i].ride.measuresOf(maneuver);
-            perFile.push_back(m != nullptr ? json(rounded(m->*column.field)) : json());
-            if (i == 0 || m == nullptr || reference == nullptr) {
-                perFileDifference.push_back(json());
-                continue;
-            }
-            Difference d =
-                differenceOf(rounded(m->*column.field), rounded(reference->*column.field));
-            perFileDifference.push_back(
-                {{"abs", rounded(d.absolute)},
-                 {"pct", d.percent ? json(rounded(*d.percent, 2)) : json()}});
-        }
-        values[column.key] = perFile;
-        differences[column.key] = perFileDifference;
+    for (std::size_t c = 0; c < std::size(measureColumns); ++c) {
+        const ComparedFigure& figure = compared.measures[c];
+        json perFile = json::array();
+        for (const std::optional<double>& value : figure.values)
+            perFile.push_back(value ? json(rounded(*value)) : json());
+        values[measureColumns[c].key] = perFile;
+        differences[measureColumns[c].key] = differencesJson(figure, keptDecimals);
     }
     return {{"maneuver", row.name}, {"colour", row.colour}, {"values", values},
             {"differences", differences}};
+}
+
+json summaryDifferences(const std::vector<ComparedFigure>& totals) {
+    json differences = json::object();
+    for (std::size_t t = 0; t < std::size(totalColumns); ++t)
+        differences[totalColumns[t].shown.key] =
+            differencesJson(totals[t], totalColumns[t].jsonDecimals);
+    return differences;
 }
 
 }  // namespace
@@ -154,7 +162,8 @@ json compareDocument(const Scenario& scenario, double seconds,
         labels.push_back(file.label);
         runs.push_back(runJson(file, withSeries));
     }
-    for (const KeyDifference& key : differingKeys(files)) {
+    const Comparison comparison = compareFiles(files);
+    for (const KeyDifference& key : comparison.keys) {
         json values = json::array();
         for (float value : key.value) values.push_back(settingNumber(value));
         keys.push_back({{"section", key.row->section},
@@ -163,12 +172,13 @@ json compareDocument(const Scenario& scenario, double seconds,
                         {"value", values},
                         {"feeds", key.feeds}});
     }
-    for (Maneuver maneuver : maneuversRidden(files))
-        maneuvers.push_back(comparedManeuver(maneuver, files));
+    for (const ComparedManeuver& compared : comparison.maneuvers)
+        maneuvers.push_back(comparedManeuver(compared));
     document["files"] = labels;
     document["differing_keys"] = keys;
     document["runs"] = runs;
     document["maneuvers"] = maneuvers;
+    document["summary_differences"] = summaryDifferences(comparison.totals);
     return document;
 }
 

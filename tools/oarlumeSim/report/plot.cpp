@@ -165,7 +165,7 @@ double drawBandRows(const std::vector<RunView>& runs, const PlotFrame& time, dou
 
 // The plot's legend: the maneuvers the bands show, then, for several runs, their lines.
 void drawPlotLegend(const std::vector<RunView>& runs, double x, double y, std::ostream& out) {
-    for (Maneuver m : maneuversPresent(runs)) {
+    for (Maneuver m : maneuversFirstSeen(runs, &RunView::ride)) {
         std::string swatch = format("<rect x=\"%.1f\" y=\"%.1f\" width=\"16\" height=\"10\" "
                                     "fill=\"%s\"/>",
                                     x, y - 9.0, colourOf(m));
@@ -184,7 +184,8 @@ void writePlotSvg(const std::vector<RunView>& runs, const std::string& title, st
     double panelsTop = bandsTop + static_cast<double>(runs.size()) * (bandHeight + 3.0) + 34.0;
     double bottom = panelsTop - panelGap;
     for (const PanelRow& row : panelRows) bottom += panelGap + row.height;
-    std::size_t keys = maneuversPresent(runs).size() + (runs.size() > 1 ? runs.size() : 0);
+    std::size_t keys =
+        maneuversFirstSeen(runs, &RunView::ride).size() + (runs.size() > 1 ? runs.size() : 0);
     double legendBottom = bandsTop + 30.0 + legendLine * static_cast<double>(keys);
     openSvg(plotX + plotWidth + 240.0, std::max(bottom + 50.0, legendBottom), title, out);
     out << "<text x=\"20\" y=\"44\" fill=\"#555\">Bands: the maneuver at each moment";
@@ -193,8 +194,9 @@ void writePlotSvg(const std::vector<RunView>& runs, const std::string& title, st
     drawBandRows(runs, time, bandsTop, out);
     drawTimeAxis(time, bandsTop, bottom, out);
     std::vector<std::vector<std::size_t>> samples;
-    for (const RunView& run : runs)
-        samples.push_back(everyStep(run.ride->frames, std::max(0.1, time.seconds / 1500.0)));
+    for (const RunView& run : runs)  // the lines reach the ride's end
+        samples.push_back(
+            samplesEvery(run.ride->frames, std::max(0.1, time.seconds / 1500.0), true));
     double top = panelsTop;
     for (const PanelRow& row : panelRows) {
         PanelScale scale = scaleOf(row, runs, top);

@@ -56,39 +56,12 @@ Paint paintOf(const std::vector<RunView>& runs, std::size_t run) {
     return Paint{runColour(run), dashOf(run)};
 }
 
-std::vector<Stretch> stretchesOf(const std::vector<FrameSample>& frames) {
-    std::vector<Stretch> stretches;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (stretches.empty() || stretches.back().maneuver != frames[i].maneuver)
-            stretches.push_back({frames[i].maneuver, i, i});
-        stretches.back().end = i + 1;
-    }
-    return stretches;
-}
-
-// Indices of frames at least step seconds apart, the first and the last always in.
-std::vector<std::size_t> everyStep(const std::vector<FrameSample>& frames, double step) {
-    std::vector<std::size_t> picked;
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        if (picked.empty() || frames[i].seconds >= frames[picked.back()].seconds + step - 1e-9 ||
-            i + 1 == frames.size())
-            picked.push_back(i);
-    return picked;
-}
-
 double rideSeconds(const std::vector<RunView>& runs) {
     double seconds = 0.0;
     for (const RunView& run : runs)
         if (!run.ride->frames.empty())
             seconds = std::max(seconds, run.ride->frames.back().seconds);
     return seconds;
-}
-
-// Every maneuver of the runs, in the order first seen in the first run, then the others'.
-std::vector<Maneuver> maneuversPresent(const std::vector<RunView>& runs) {
-    std::vector<const RideResult*> rides;
-    for (const RunView& run : runs) rides.push_back(run.ride);
-    return maneuversFirstSeen(rides);
 }
 
 void openSvg(double width, double height, const std::string& title, std::ostream& out) {
@@ -127,7 +100,7 @@ std::string pointText(double x, double y) {
 // The legend's keys: the maneuvers of one run, or every run by its label. Gives the y below.
 double drawLegendKeys(const std::vector<RunView>& runs, double x, double y, std::ostream& out) {
     if (runs.size() == 1) {
-        for (Maneuver m : maneuversPresent(runs)) {
+        for (Maneuver m : maneuversFirstSeen(runs, &RunView::ride)) {
             legendEntry(x, y, lineSwatch(x, y, colourOf(m), ""), nameOf(m), out);
             y += legendLine;
         }

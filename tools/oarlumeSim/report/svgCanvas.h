@@ -1,5 +1,5 @@
 // What the track and the time plot share: the runs' colours, round grid steps, legends, the
-// SVG's opening, stretches and samples of a ride's frames. Takes rides; gives pieces of markup.
+// SVG's opening. Takes rides; gives pieces of markup.
 #pragma once
 #include <cstddef>
 #include <ostream>
@@ -34,21 +34,7 @@ struct Paint {
 
 Paint paintOf(const std::vector<RunView>& runs, std::size_t run);
 
-// Frames [begin, end) of one maneuver.
-struct Stretch {
-    Maneuver maneuver;
-    std::size_t begin, end;
-};
-
-std::vector<Stretch> stretchesOf(const std::vector<FrameSample>& frames);
-
-// Indices of frames at least step seconds apart, the first and the last always in.
-std::vector<std::size_t> everyStep(const std::vector<FrameSample>& frames, double step);
-
 double rideSeconds(const std::vector<RunView>& runs);
-
-// Every maneuver of the runs, in the order first seen in the first run, then the others'.
-std::vector<Maneuver> maneuversPresent(const std::vector<RunView>& runs);
 
 void openSvg(double width, double height, const std::string& title, std::ostream& out);
 

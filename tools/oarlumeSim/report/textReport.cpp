@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/reference.h"
 
 namespace oarlumeSim {
 
@@ -29,8 +31,9 @@ void printMeasures(const RideResult& ride, std::ostream& out) {
                           roundedTo(m.*column.field, column.decimals));
         out << "\n";
     }
-    out << "  (in the order first seen; speeds along the bow, - backwards; turn + to the right;\n"
-           "   stamina spent per minute and pushes per second of the maneuver's own time)\n";
+    out << wrapped("(" + std::string(maneuverOrderNote) + "; " + std::string(maneuverSignsNote) +
+                       ")",
+                   noteWidth, "  ", "   ");
 }
 
 }  // namespace
@@ -39,17 +42,18 @@ void printSecondTable(const RideResult& ride, std::ostream& out) {
     out << format("%6s  %-24s %-12s %7s %8s %8s %7s\n", "time", "rider clip", "maneuver", "speed",
                   "heading", "stamina", "pushes");
     out << format("%6s  %-24s %-12s %7s %8s %8s %7s\n", "s", "", "", "m/s", "deg", "", "");
+    // The table starts at 1 s; each line counts the pushes since the line before.
     int pushes = 0;
-    int nextSecond = 1;
-    for (const FrameSample& frame : ride.frames) {
-        pushes += frame.pushes;
-        if (frame.seconds + 1e-9 < nextSecond) continue;
+    std::size_t counted = 0;
+    for (std::size_t i : samplesEvery(ride.frames, 1.0)) {
+        for (; counted <= i; ++counted) pushes += ride.frames[counted].pushes;
+        if (i == 0) continue;
+        const FrameSample& frame = ride.frames[i];
         out << format("%6.1f  %-24s %-12s %7.2f %8.1f %8.1f %7d\n", frame.seconds,
                       frame.riderClip != nullptr ? frame.riderClip : "-",
                       nameOf(frame.maneuver), frame.speed, frame.headingDegrees,
                       static_cast<double>(frame.stamina), pushes);
         pushes = 0;
-        nextSecond = static_cast<int>(std::floor(frame.seconds + 1e-9)) + 1;
     }
 }
 

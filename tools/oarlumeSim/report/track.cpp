@@ -131,7 +131,7 @@ void drawHeadingTicks(const RideResult& ride, const Paint& paint, const View& vi
     out << format("<g stroke=\"%s\" stroke-width=\"1.2\" stroke-linecap=\"round\">\n",
                   paint.runColour != nullptr ? paint.runColour : "#333");
     double lastX = -1e9, lastY = -1e9;
-    for (std::size_t i : everyStep(ride.frames, step)) {
+    for (std::size_t i : samplesEvery(ride.frames, step)) {
         const FrameSample& f = ride.frames[i];
         double x = view.px(f.x), y = view.py(f.y);
         if (!f.seated || std::hypot(x - lastX, y - lastY) < 4.0) continue;
@@ -149,7 +149,7 @@ void drawTimeMarks(const RideResult& ride, const Paint& paint, const View& view,
     out << "<g fill=\"#fff\" stroke-width=\"1.5\">\n";
     // Labels in a halo of the background, so a line under them does not hide them.
     double labelX = -1e9, labelY = -1e9;
-    for (std::size_t i : everyStep(ride.frames, step)) {
+    for (std::size_t i : samplesEvery(ride.frames, step)) {
         const FrameSample& f = ride.frames[i];
         if (i == 0 || i + 1 == ride.frames.size()) continue;  // start and end have marks
         double x = view.px(f.x), y = view.py(f.y);
@@ -245,7 +245,7 @@ std::vector<SpotTurn> joinContinued(const std::vector<FrameSample>& frames,
 // costs time in proportion to the ride, not its square; a longer turn is joined from pieces.
 std::vector<SpotTurn> spotTurnsOf(const RideResult& ride, std::size_t run, double radius) {
     const std::vector<FrameSample>& frames = ride.frames;
-    std::vector<std::size_t> samples = everyStep(frames, 0.1);
+    std::vector<std::size_t> samples = samplesEvery(frames, 0.1);
     std::vector<SpotTurn> spots;
     for (std::size_t i = 0; i + 1 < samples.size();) {
         const FrameSample& from = frames[samples[i]];
@@ -367,7 +367,7 @@ void drawInset(const RunView& run, const SpotTurn& spot, const Paint& paint, cha
     drawTrackLine(*run.ride, paint, view, spot.begin - std::min(spot.begin, context),
                   spot.end + context, out);
     double step = std::max((last.seconds - first.seconds) / 9.0, 0.1);
-    std::vector<std::size_t> moments = everyStep(frames, step);
+    std::vector<std::size_t> moments = samplesEvery(frames, step);
     for (std::size_t i : moments)
         if (i >= spot.begin && i <= spot.end)
             drawBoat(frames[i], view, paint.of(frames[i].maneuver),
@@ -405,7 +405,8 @@ constexpr const char* markNames[] = {"start", "end", "a stroke's first push, its
                                      "heading (towards the bow)", "time mark"};
 
 double trackLegendHeight(const std::vector<RunView>& runs) {
-    std::size_t keys = runs.size() == 1 ? maneuversPresent(runs).size() : runs.size();
+    std::size_t keys =
+        runs.size() == 1 ? maneuversFirstSeen(runs, &RunView::ride).size() : runs.size();
     return legendLine * static_cast<double>(keys + std::size(markNames)) + 22.0;
 }
 

@@ -1,5 +1,6 @@
 // What tells settings files apart: differing keys with the maneuvers they feed, the union of
-// maneuvers ridden, differences and their text. Takes ridden files; gives the comparison's parts.
+// maneuvers ridden, every total's and measure's difference and its text. Takes ridden files;
+// gives the comparison.
 #include "tools/oarlumeSim/ride/comparison.h"
 
 #include <algorithm>
@@ -34,17 +35,62 @@ std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files) {
     return keys;
 }
 
-std::vector<Maneuver> maneuversRidden(const std::vector<RiddenFile>& files) {
-    std::vector<const RideResult*> rides;
-    for (const RiddenFile& file : files) rides.push_back(&file.ride);
-    return maneuversFirstSeen(rides);
-}
-
 Difference differenceOf(double value, double reference) {
     Difference difference;
     difference.absolute = value - reference;
     if (reference != 0.0) difference.percent = 100.0 * difference.absolute / std::fabs(reference);
     return difference;
+}
+
+namespace {
+
+ComparedFigure comparedFigure(std::vector<std::optional<double>> values, int decimals) {
+    ComparedFigure figure;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i == 0 || !values[i] || !values[0]) {
+            figure.differences.emplace_back();
+            continue;
+        }
+        Difference d = differenceOf(*values[i], *values[0]);
+        // A reference the document keeps as 0 (rounding noise, 1e-14 deg of a closing turn)
+        // has no size to take a percentage of.
+        if (roundedTo(*values[0], decimals) == 0.0) d.percent.reset();
+        d.absolute = roundedTo(d.absolute, decimals);
+        if (d.percent) d.percent = roundedTo(*d.percent, percentDecimals);
+        figure.differences.emplace_back(d);
+    }
+    figure.values = std::move(values);
+    return figure;
+}
+
+}  // namespace
+
+Comparison compareFiles(const std::vector<RiddenFile>& files) {
+    Comparison comparison;
+    comparison.keys = differingKeys(files);
+    std::vector<std::optional<RideTotals>> totals;
+    for (const RiddenFile& file : files)
+        totals.push_back(file.ride.frames.empty() ? std::nullopt
+                                                  : std::optional(totalsOf(file.ride)));
+    for (const TotalColumn& column : totalColumns) {
+        std::vector<std::optional<double>> values;
+        for (const std::optional<RideTotals>& total : totals)
+            values.push_back(total ? std::optional((*total).*column.field) : std::nullopt);
+        comparison.totals.push_back(comparedFigure(std::move(values), column.jsonDecimals));
+    }
+    for (Maneuver maneuver : maneuversFirstSeen(files, &RiddenFile::ride)) {
+        ComparedManeuver& compared = comparison.maneuvers.emplace_back();
+        compared.maneuver = maneuver;
+        for (const MeasureColumn& column : measureColumns) {
+            std::vector<std::optional<double>> values;
+            for (const RiddenFile& file : files) {
+                const ManeuverMeasures* m = file.ride.measuresOf(maneuver);
+                values.push_back(m != nullptr ? std::optional(m->*column.field) : std::nullopt);
+            }
+            compared.measures.push_back(comparedFigure(std::move(values), keptDecimals));
+        }
+    }
+    return comparison;
 }
 
 std::string differenceText(const Difference& difference, int decimals, const char* noPercent) {

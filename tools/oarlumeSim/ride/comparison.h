@@ -1,5 +1,6 @@
 // Settings files ridden through one scenario, and what tells them apart: the keys whose values
-// differ, the maneuvers any of them rode, each measure's difference from the first file.
+// differ, the maneuvers any of them rode, each total's and measure's difference from the first
+// file's, from the unrounded figures. The reports only format what it gives.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -28,15 +29,41 @@ struct KeyDifference {
 
 std::vector<KeyDifference> differingKeys(const std::vector<RiddenFile>& files);
 
-// Every maneuver any file rode: in the order the first file first met them, then the others'.
-std::vector<Maneuver> maneuversRidden(const std::vector<RiddenFile>& files);
-
 struct Difference {
     double absolute = 0.0;
-    std::optional<double> percent;  // none where the reference is 0
+    std::optional<double> percent;  // of the reference's size; none where the reference is 0
 };
 
 Difference differenceOf(double value, double reference);
+
+// A comparison keeps each difference as the JSON documents do: the absolute part to its
+// figure's kept decimals, the percentage to percentDecimals. Every report prints its digits
+// from those, so the text, the HTML and the page agree to the last one.
+inline constexpr int percentDecimals = 2;
+
+// One figure of every file, unrounded, and its difference from the first file's, computed from
+// the unrounded values and then kept as above.
+struct ComparedFigure {
+    std::vector<std::optional<double>> values;  // per file; none where a file has no such figure
+    std::vector<std::optional<Difference>> differences;  // none for the first file, and where
+                                                         // it or the reference has no value
+};
+
+// A maneuver any file rode: its figure per entry of measureColumns, in that order.
+struct ComparedManeuver {
+    Maneuver maneuver = Maneuver::Ashore;
+    std::vector<ComparedFigure> measures;
+};
+
+// Everything that tells the files apart, computed once for every report.
+struct Comparison {
+    std::vector<KeyDifference> keys;
+    std::vector<ComparedFigure> totals;  // per entry of totalColumns, in that order
+    // Every maneuver any file rode: in the order the first file first met them, then the others'.
+    std::vector<ComparedManeuver> maneuvers;
+};
+
+Comparison compareFiles(const std::vector<RiddenFile>& files);
 
 // The difference as the reports print it: "+0.52 (+9.1%)", the absolute part with decimals
 // digits, the percentage with one; noPercent in its place where the reference is 0.

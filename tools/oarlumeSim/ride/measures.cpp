@@ -1,6 +1,6 @@
 // The measures of a ride: totals of the whole ride, and per maneuver its totals, means and
-// rates. Takes the frames of a RideResult; gives its totals, its maneuvers and their order.
-#include <algorithm>
+// rates; and the ride's frames cut into stretches of one maneuver or sampled on a time grid.
+// Takes the frames of a RideResult; gives its totals, its maneuvers, stretches and samples.
 #include <cmath>
 
 #include "simworld/portableMath.h"
@@ -60,46 +60,61 @@ void measureRide(RideResult& ride) {
     ride.staminaStart = frames.front().stamina;
     ride.staminaEnd = frames.back().stamina;
     std::vector<Tally> tallies;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const FrameSample& now = frames[i];
-        Tally& tally = tallyOf(tallies, now.maneuver, now.seconds);
+    for (const Stretch& stretch : stretchesOf(frames)) {
+        Tally& tally = tallyOf(tallies, stretch.maneuver, frames[stretch.begin].seconds);
         ManeuverMeasures& m = tally.measures;
-        m.pushes += now.pushes;
-        ride.pushes += now.pushes;
-        if (fartherFromZero(now.speed, m.topSpeed)) m.topSpeed = now.speed;
-        if (fartherFromZero(now.speed, ride.topSpeed)) {
-            ride.topSpeed = now.speed;
-            ride.topSpeedAt = now.seconds;
-        }
-        const bool begins = i == 0 || frames[i - 1].maneuver != now.maneuver;
-        if (begins) {
-            ++m.stretches;
-            tally.entrySum += now.speed;
-        }
-        const bool ends = i + 1 == frames.size() || frames[i + 1].maneuver != now.maneuver;
-        if (ends) tally.exitSum += now.speed;
-        if (i > 0) m.staminaSpent += static_cast<double>(frames[i - 1].stamina - now.stamina);
-        if (i + 1 == frames.size()) continue;
+        ++m.stretches;
+        tally.entrySum += frames[stretch.begin].speed;
+        tally.exitSum += frames[stretch.end - 1].speed;
+        for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
+            const FrameSample& now = frames[i];
+            m.pushes += now.pushes;
+            ride.pushes += now.pushes;
+            if (fartherFromZero(now.speed, m.topSpeed)) m.topSpeed = now.speed;
+            if (fartherFromZero(now.speed, ride.topSpeed)) {
+                ride.topSpeed = now.speed;
+                ride.topSpeedAt = now.seconds;
+            }
+            if (i > 0) m.staminaSpent += static_cast<double>(frames[i - 1].stamina - now.stamina);
+            if (i + 1 == frames.size()) continue;
 
-        const FrameSample& next = frames[i + 1];
-        double dt = next.seconds - now.seconds;
-        double step = std::hypot(next.x - now.x, next.y - now.y);
-        m.seconds += dt;
-        m.distance += step;
-        m.turnDegrees += wrapDegrees(next.headingDegrees - now.headingDegrees);
-        tally.speedTime += 0.5 * (now.speed + next.speed) * dt;
-        ride.distance += step;
+            const FrameSample& next = frames[i + 1];
+            double dt = next.seconds - now.seconds;
+            double step = std::hypot(next.x - now.x, next.y - now.y);
+            m.seconds += dt;
+            m.distance += step;
+            m.turnDegrees += wrapDegrees(next.headingDegrees - now.headingDegrees);
+            tally.speedTime += 0.5 * (now.speed + next.speed) * dt;
+            ride.distance += step;
+        }
     }
     for (const Tally& tally : tallies) ride.maneuvers.push_back(finished(tally));
 }
 
-std::vector<Maneuver> maneuversFirstSeen(const std::vector<const RideResult*>& rides) {
-    std::vector<Maneuver> order;
-    for (const RideResult* ride : rides)
-        for (const ManeuverMeasures& m : ride->maneuvers)
-            if (std::find(order.begin(), order.end(), m.maneuver) == order.end())
-                order.push_back(m.maneuver);
-    return order;
+std::vector<Stretch> stretchesOf(const std::vector<FrameSample>& frames) {
+    std::vector<Stretch> stretches;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (stretches.empty() || stretches.back().maneuver != frames[i].maneuver)
+            stretches.push_back({frames[i].maneuver, i, i});
+        stretches.back().end = i + 1;
+    }
+    return stretches;
+}
+
+std::vector<std::size_t> samplesEvery(const std::vector<FrameSample>& frames, double step,
+                                      bool withLast) {
+    std::vector<std::size_t> picked;
+    double next = 0.0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        // A frame's time is whole milliseconds in a double: one on a multiple is at it.
+        const double at = frames[i].seconds + 1e-9;
+        if (at < next) continue;
+        picked.push_back(i);
+        next = (std::floor(at / step) + 1.0) * step;
+    }
+    if (withLast && !picked.empty() && picked.back() + 1 != frames.size())
+        picked.push_back(frames.size() - 1);
+    return picked;
 }
 
 RideTotals totalsOf(const RideResult& ride) {

@@ -41,6 +41,9 @@ struct MeasureColumn {
 // a measure as printed, or as the JSON documents keep it.
 double roundedTo(double value, int decimals);
 
+// What the simulation tells apart: the JSON documents keep a measure to this many decimals.
+inline constexpr int keptDecimals = 4;
+
 inline constexpr MeasureColumn measureColumns[] = {
     {"time_s", "time", "s", &ManeuverMeasures::seconds, 1, false},
     {"mean_speed_m_s", "mean speed", "m/s", &ManeuverMeasures::meanSpeed, 2, true},

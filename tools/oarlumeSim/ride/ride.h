@@ -1,10 +1,13 @@
 // One simulated ride: the real plug-in registered with the stand-in hook, run frame by frame
-// in the simulated world through a scenario. Gives a sample per frame and the ride's totals.
+// in the simulated world through a scenario. Gives a sample per frame and the ride's totals,
+// and the ways the reports walk the frames: stretches, samples on a time grid, maneuvers seen.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "harness/catalogue.h"
@@ -74,8 +77,39 @@ struct RideOptions {
 // Fills the ride's totals and its maneuvers' measures from its frames.
 void measureRide(RideResult& ride);
 
-// Every maneuver of the rides: in the order the first ride first met them, then the others'.
-std::vector<Maneuver> maneuversFirstSeen(const std::vector<const RideResult*>& rides);
+// Every maneuver of the runs: in the order the first run's ride first met them, then the
+// others'. rideOf gives a run's ride, or a pointer to it (a member pointer will do).
+template <class Runs, class RideOf>
+std::vector<Maneuver> maneuversFirstSeen(const Runs& runs, RideOf rideOf) {
+    std::vector<Maneuver> order;
+    for (const auto& run : runs) {
+        const auto& given = std::invoke(rideOf, run);
+        const RideResult* ride;
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(given)>>)
+            ride = given;
+        else
+            ride = &given;
+        for (const ManeuverMeasures& m : ride->maneuvers)
+            if (std::find(order.begin(), order.end(), m.maneuver) == order.end())
+                order.push_back(m.maneuver);
+    }
+    return order;
+}
+
+// Frames [begin, end) of one maneuver.
+struct Stretch {
+    Maneuver maneuver;
+    std::size_t begin, end;
+};
+
+// The ride's stretches in time order, each as long as its maneuver lasts.
+std::vector<Stretch> stretchesOf(const std::vector<FrameSample>& frames);
+
+// Indices of the first frame at or after each multiple of step seconds, each frame once however
+// many multiples it is the first for. withLast adds the last frame where it is not one of them,
+// for a line that has to reach the ride's end.
+std::vector<std::size_t> samplesEvery(const std::vector<FrameSample>& frames, double step,
+                                      bool withLast = false);
 
 // The ride's length: seconds when given, else the scenario's own.
 double rideLength(const Scenario& scenario, double seconds);

@@ -14,6 +14,7 @@
 #include "harness/catalogue.h"
 #include "tools/oarlumeSim/text/format.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/text/reference.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -28,8 +29,9 @@ const std::vector<std::string> controls = [] {
     return names;
 }();
 
-// The fastest a scenario may set the boat moving: well past what rowing reaches.
-constexpr double fastestSetSpeed = 30.0;
+// The words a scenario gives instead of a model hash or a list of controls.
+constexpr const char* otherModelWord = "other";
+constexpr const char* allControlsWord = "all";
 
 bool parseNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
@@ -40,7 +42,7 @@ bool parseNumber(const std::string& word, double& value) {
 }
 
 bool parseModel(const std::string& word, uint32_t& model) {
-    if (word == "other") {
+    if (word == otherModelWord) {
         model = simworld::otherModel;
         return true;
     }
@@ -71,48 +73,182 @@ std::string controlList() {
     return list;
 }
 
+std::string modelText(uint32_t model) { return format("0x%08X", model); }
+
+EventParse problem(std::string what) {
+    EventParse parse;
+    parse.problem = std::move(what);
+    return parse;
+}
+
+EventParse oneEvent(simworld::Event event) {
+    EventParse parse;
+    parse.events.push_back(std::move(event));
+    return parse;
+}
+
+// hold and release: one event per control named.
+EventParse parseControls(const EventVerb& verb, const simworld::Event& timed,
+                         const std::vector<std::string>& args, simworld::Event::Kind kind) {
+    if (args.empty()) return problem(quotedText(verb.verb) + " needs at least one control name");
+    EventParse parse;
+    for (const std::string& control : args) {
+        if (!harness::controlNamed(control))
+            return problem("unknown control " + quotedText(control) +
+                           "; the known ones are:" + controlList());
+        simworld::Event event = timed;
+        event.kind = kind;
+        event.control = control;
+        parse.events.push_back(std::move(event));
+    }
+    return parse;
+}
+
+EventParse parseHold(const EventVerb& verb, const simworld::Event& timed,
+                     const std::vector<std::string>& args) {
+    return parseControls(verb, timed, args, simworld::Event::Kind::Hold);
+}
+
+EventParse parseRelease(const EventVerb& verb, const simworld::Event& timed,
+                        const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == allControlsWord) {
+        simworld::Event event = timed;
+        event.kind = simworld::Event::Kind::ReleaseAll;
+        return oneEvent(std::move(event));
+    }
+    return parseControls(verb, timed, args, simworld::Event::Kind::Release);
+}
+
+EventParse parseBoard(const EventVerb& verb, const simworld::Event& timed,
+                      const std::vector<std::string>& args) {
+    simworld::Event event = timed;
+    event.kind = simworld::Event::Kind::Board;
+    if (args.size() > 1) return problem(quotedText(verb.verb) + " takes at most one model");
+    if (args.size() == 1 && !parseModel(args[0], event.model))
+        return problem(quotedText(args[0]) + " is not a model: give a hash such as " +
+                       modelText(simworld::supportedModels[0]) + ", or " +
+                       quotedText(otherModelWord));
+    EventParse parse = oneEvent(std::move(event));
+    // 'other' asks for an unsupported boat on purpose; a hash may be a slip.
+    if (args.size() == 1 && args[0] != otherModelWord && !supportedModel(parse.events[0].model))
+        parse.warning = quotedText(args[0]) +
+                        " is none of the three boat models the plug-in supports (see --help); in "
+                        "it the plug-in does nothing";
+    return parse;
+}
+
+EventParse parseLeave(const EventVerb& verb, const simworld::Event& timed,
+                      const std::vector<std::string>& args) {
+    if (!args.empty()) return problem(quotedText(verb.verb) + " takes nothing after it");
+    simworld::Event event = timed;
+    event.kind = simworld::Event::Kind::Leave;
+    return oneEvent(std::move(event));
+}
+
+// gate: its forms name the gates, in the order of the kinds below.
+EventParse parseGate(const EventVerb& verb, const simworld::Event& timed,
+                     const std::vector<std::string>& args) {
+    constexpr simworld::Event::Kind gates[] = {simworld::Event::Kind::StateGate,
+                                               simworld::Event::Kind::VehicleGate};
+    simworld::Event event = timed;
+    for (std::size_t i = 0; i < verb.forms.size() && i < std::size(gates); ++i) {
+        const std::string& form = verb.forms[i].arguments;
+        if (args.size() != 2 || args[0] != form.substr(0, form.find(' ')) ||
+            !parseOnOff(args[1], event.on))
+            continue;
+        event.kind = gates[i];
+        return oneEvent(std::move(event));
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < verb.forms.size(); ++i)
+        expected += std::string(i == 0 ? "" : " or ") + "'" + verb.verb + " " +
+                    verb.forms[i].arguments + "'";
+    return problem("expected " + expected);
+}
+
+EventParse parseSpeed(const EventVerb& verb, const simworld::Event& timed,
+                      const std::vector<std::string>& args) {
+    simworld::Event event = timed;
+    if (args.size() != 1 || !parseNumber(args[0], event.speed) ||
+        std::fabs(event.speed) > fastestSetSpeed)
+        return problem(quotedText(verb.verb) +
+                       format(" takes one speed in m/s along the heading, from %g to %g",
+                              -fastestSetSpeed, fastestSetSpeed));
+    event.kind = simworld::Event::Kind::Speed;
+    return oneEvent(std::move(event));
+}
+
+// "a, b or c".
+std::string listed(const std::vector<std::string>& words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return text;
+}
+
+// How a scenario line opens, as the format's reference writes it.
+constexpr const char* atWord = "at T";
+
 }  // namespace
 
-std::string scenarioHelpText() {
-    std::string text = "Built-in scenarios:\n";
-    for (const BuiltinScenario& builtin : builtinScenarios()) {
-        char line[160];
-        std::snprintf(line, sizeof line, "  %-16s %s\n", builtin.name, builtin.description);
-        text += line;
-    }
-    text +=
-        "\n"
-        "A scenario file is a timeline, one event per line, '#' starts a comment:\n"
-        "  seconds 60                      how long the ride lasts (default: last event + 5;\n";
-    text += format("                                  above 0, at most %g)\n", longestRideSeconds);
-    text +=
-        "  ini missing                     ride as if there were no Oarlume.ini\n"
-        "  at 0.5 board [MODEL]            into the boat; MODEL a hash, 'other' for one the\n"
-        "                                  plug-in does not support (default 0x9FD6BA58)\n"
-        "  at 4 hold CONTROL [CONTROL...]  hold controls from then on\n"
-        "  at 9 release CONTROL... | all   let them go\n"
-        "  at 2 speed 4.0                  set the boat moving at 4 m/s along its heading\n";
-    text += format("                                  (%g to %g; negative backwards)\n",
-                   -fastestSetSpeed, fastestSetSpeed);
-    text +=
-        "  at 20 gate state on|off         the ped-state gate closed (on) or open (off)\n"
-        "  at 20 gate vehicle on|off       the ped-vehicle gate closed or open\n"
-        "  at 30 leave                     step out of the boat\n";
-    text += format(
-        "Times run from 0 to %g s; a scenario file is read up to %ju MiB, %zu bytes a line.\n",
-        longestRideSeconds, scenarioFileLimit >> 20, scenarioLineLimit);
-    text += "The boat models the plug-in supports: ";
-    for (std::size_t i = 0; i < std::size(simworld::supportedModels); ++i) {
-        char hash[16];
-        std::snprintf(hash, sizeof hash, "0x%08X", simworld::supportedModels[i]);
-        text += std::string(i > 0 ? ", " : "") + hash;
-    }
-    text += ".\nCONTROL is one of the names the plug-in tests:\n";
-    for (const std::string& control : controls) text += "  " + control + "\n";
-    text +=
-        "The fast and cruise paces start only above 5 m/s, so switch to them from forward\n"
-        "rowing or set the speed; a turn brakes from 2.1 m/s up and sculls below.\n";
-    return text;
+const std::vector<EventVerb>& eventVerbs() {
+    static const std::vector<EventVerb> verbs = {
+        {"hold", {{"CONTROL [CONTROL...]", "hold controls from then on"}}, parseHold},
+        {"release",
+         {{std::string("CONTROL... | ") + allControlsWord, "let them go"}},
+         parseRelease},
+        {"board",
+         {{"[MODEL]", "into the boat; MODEL a hash, '" + std::string(otherModelWord) +
+                          "' for one the plug-in does not support (default " +
+                          modelText(simworld::Event{}.model) + ")"}},
+         parseBoard},
+        {"leave", {{"", "step out of the boat"}}, parseLeave},
+        {"gate",
+         {{"state on|off", "the ped-state gate closed (on) or open (off)"},
+          {"vehicle on|off", "the ped-vehicle gate closed or open"}},
+         parseGate},
+        {"speed",
+         {{"V", format("set the boat moving at V m/s along its heading (%g to %g; negative "
+                       "backwards)",
+                       -fastestSetSpeed, fastestSetSpeed)}},
+         parseSpeed},
+    };
+    return verbs;
+}
+
+std::vector<Block> scenarioReference() {
+    std::vector<Term> builtins;
+    for (const BuiltinScenario& builtin : builtinScenarios())
+        builtins.push_back({builtin.name, builtin.description});
+    std::vector<Term> lines = {
+        {"seconds N", format("how long the ride lasts (default: last event + 5; above 0, at "
+                             "most %g)",
+                             longestRideSeconds)},
+        {"ini missing", "ride as if there were no Oarlume.ini"},
+    };
+    for (const EventVerb& verb : eventVerbs())
+        for (const EventForm& form : verb.forms)
+            lines.push_back({std::string(atWord) + " " + verb.verb +
+                                 (form.arguments.empty() ? "" : " " + form.arguments),
+                             form.help});
+    std::vector<std::string> models;
+    for (uint32_t model : simworld::supportedModels) models.push_back(modelText(model));
+    std::string modelList;
+    for (std::size_t i = 0; i < models.size(); ++i)
+        modelList += (i == 0 ? "" : ", ") + models[i];
+    return {
+        terms("Built-in scenarios:", 19, "scenario", "what", builtins),
+        terms("A scenario file is a timeline, one event per line, '#' starts a comment:", 34,
+              "line", "what", lines),
+        paragraph(format("T is a time from 0 to %g s; a scenario file is read up to %ju MiB, "
+                         "%zu bytes a line. The boat models the plug-in supports: ",
+                         longestRideSeconds, scenarioFileLimit >> 20, scenarioLineLimit) +
+                  modelList + "."),
+        names("CONTROL is one of the names the plug-in tests:", controls),
+        paragraph("The fast and cruise paces start only above 5 m/s, so switch to them from "
+                  "forward rowing or set the speed; a turn brakes from 2.1 m/s up and sculls "
+                  "below."),
+    };
 }
 
 double scenarioLength(const Scenario& scenario) {
@@ -137,10 +273,6 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
     auto fail = [&](const std::string& what) {
         error = at() + what;
         return false;
-    };
-    auto addEvent = [&](const simworld::Event& event) {
-        scenario.events.push_back(event);
-        scenario.eventLines.push_back(lineNumber);
     };
     while (std::getline(lines, line)) {
         ++lineNumber;
@@ -172,66 +304,26 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
             return fail("expected 'at SECONDS ...', 'seconds N' or 'ini missing', found " +
                         quotedText(words[0]));
 
-        simworld::Event event;
-        if (words.size() < 3 || !parseNumber(words[1], event.atSeconds) || event.atSeconds < 0.0 ||
-            event.atSeconds > longestRideSeconds)
+        simworld::Event timed;
+        if (words.size() < 3 || !parseNumber(words[1], timed.atSeconds) || timed.atSeconds < 0.0 ||
+            timed.atSeconds > longestRideSeconds)
             return fail(format("'at' needs a time in seconds (0 to %g) and an event",
                                longestRideSeconds));
-        const std::string& verb = words[2];
-        std::vector<std::string> args(words.begin() + 3, words.end());
-
-        if (verb == "hold" || verb == "release") {
-            if (args.empty()) return fail(quotedText(verb) + " needs at least one control name");
-            if (verb == "release" && args.size() == 1 && args[0] == "all") {
-                event.kind = simworld::Event::Kind::ReleaseAll;
-                addEvent(event);
-                continue;
-            }
-            for (const std::string& control : args) {
-                if (!harness::controlNamed(control))
-                    return fail("unknown control " + quotedText(control) + "; the known ones are:" +
-                                controlList());
-                event.kind = verb == "hold" ? simworld::Event::Kind::Hold
-                                            : simworld::Event::Kind::Release;
-                event.control = control;
-                addEvent(event);
-            }
-        } else if (verb == "board") {
-            event.kind = simworld::Event::Kind::Board;
-            if (args.size() > 1) return fail("'board' takes at most one model");
-            if (args.size() == 1 && !parseModel(args[0], event.model))
-                return fail(quotedText(args[0]) +
-                            " is not a model: give a hash such as 0x9FD6BA58, "
-                            "or 'other'");
-            // 'other' asks for an unsupported boat on purpose; a hash may be a slip.
-            if (args.size() == 1 && args[0] != "other" && !supportedModel(event.model))
-                scenario.warnings.push_back(
-                    at() + quotedText(args[0]) +
-                    " is none of the three boat models the plug-in supports (see --help); in it "
-                    "the plug-in does nothing");
-            addEvent(event);
-        } else if (verb == "leave") {
-            if (!args.empty()) return fail("'leave' takes nothing after it");
-            event.kind = simworld::Event::Kind::Leave;
-            addEvent(event);
-        } else if (verb == "gate") {
-            if (args.size() != 2 || (args[0] != "state" && args[0] != "vehicle") ||
-                !parseOnOff(args[1], event.on))
-                return fail("expected 'gate state on|off' or 'gate vehicle on|off'");
-            event.kind = args[0] == "state" ? simworld::Event::Kind::StateGate
-                                            : simworld::Event::Kind::VehicleGate;
-            addEvent(event);
-        } else if (verb == "speed") {
-            if (args.size() != 1 || !parseNumber(args[0], event.speed) ||
-                std::fabs(event.speed) > fastestSetSpeed)
-                return fail(format(
-                    "'speed' takes one speed in m/s along the heading, from %g to %g",
-                    -fastestSetSpeed, fastestSetSpeed));
-            event.kind = simworld::Event::Kind::Speed;
-            addEvent(event);
-        } else {
-            return fail("unknown event " + quotedText(verb) +
-                        "; expected hold, release, board, leave, gate or speed");
+        const std::vector<EventVerb>& verbs = eventVerbs();
+        auto verb = std::find_if(verbs.begin(), verbs.end(),
+                                 [&](const EventVerb& v) { return v.verb == words[2]; });
+        if (verb == verbs.end()) {
+            std::vector<std::string> known;
+            for (const EventVerb& v : verbs) known.push_back(v.verb);
+            return fail("unknown event " + quotedText(words[2]) + "; expected " + listed(known));
+        }
+        EventParse parse =
+            verb->parse(*verb, timed, std::vector<std::string>(words.begin() + 3, words.end()));
+        if (!parse.problem.empty()) return fail(parse.problem);
+        if (!parse.warning.empty()) scenario.warnings.push_back(at() + parse.warning);
+        for (simworld::Event& event : parse.events) {
+            scenario.events.push_back(std::move(event));
+            scenario.eventLines.push_back(lineNumber);
         }
     }
     out = std::move(scenario);

@@ -1,15 +1,19 @@
 // Ride scenarios: a timeline of held controls and world events, from a small text format,
-// built in by name or read from a file. Gives parsing with errors that name file and line.
+// built in by name or read from a file. Gives parsing with errors that name file and line,
+// the table of event verbs it walks, and the format's reference for --help and README.md.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "simworld/world.h"
+#include "tools/oarlumeSim/text/reference.h"
 
 namespace oarlumeSim {
 
 // The longest ride a scenario or --seconds may ask for: an hour of game time.
 constexpr double longestRideSeconds = 3600.0;
+// The fastest a scenario may set the boat moving: well past what rowing reaches.
+constexpr double fastestSetSpeed = 30.0;
 
 struct Scenario {
     std::string name;  // the built-in name, or the file as given
@@ -31,8 +35,35 @@ struct BuiltinScenario {
 
 const std::vector<BuiltinScenario>& builtinScenarios();
 
-// The built-in scenarios, the file format, its limits and the names it knows, for --help.
-std::string scenarioHelpText();
+// One way to write an event after "at T VERB": its arguments ("CONTROL [CONTROL...]") and
+// what it does, as --help and README.md show it.
+struct EventForm {
+    std::string arguments;
+    std::string help;
+};
+
+// What one event line means: the events it adds, or the problem with it ("SOURCE:LINE: "
+// goes before either); and a warning when it parses but will not do what it seems to.
+struct EventParse {
+    std::vector<simworld::Event> events;
+    std::string problem, warning;
+};
+
+// A verb of "at T VERB ...": how it is written and how it is read.
+struct EventVerb {
+    std::string verb;
+    std::vector<EventForm> forms;
+    // args: the words after the verb; timed: an event at the line's time, the rest default.
+    EventParse (*parse)(const EventVerb& verb, const simworld::Event& timed,
+                        const std::vector<std::string>& args);
+};
+
+// Every event verb, in the order the parser's error names them.
+const std::vector<EventVerb>& eventVerbs();
+
+// The built-in scenarios, the file format, its limits and the names it knows, for --help and
+// README.md.
+std::vector<Block> scenarioReference();
 
 // Parses text in the scenario format. On failure returns false with error set to
 // "SOURCE:LINE: what is wrong".

@@ -3,9 +3,7 @@
 // gives JSON answers or an ApiError.
 #include "tools/oarlumeSim/serve/session.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <random>
+#include <filesystem>
 #include <sstream>
 
 #include "tools/oarlumeSim/report/drawings.h"
@@ -15,6 +13,7 @@
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/ini/guide.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/text/notes.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -64,14 +63,6 @@ std::vector<IniChange> changesOf(const json& request) {
     return changes;
 }
 
-// The warnings name the file being edited, not the scratch copy the plug-in's reader read.
-void relabel(IniInspection& inspection, const std::string& scratch, const std::string& label) {
-    const std::string from = printable(scratch), to = printable(label);
-    for (IniWarning& warning : inspection.warnings)
-        if (warning.text.rfind(from, 0) == 0) warning.text.replace(0, from.size(), to);
-    inspection.path = label;
-}
-
 json sectionsOf(const IniInspection& inspection) {
     json sections = json::array();
     for (const GuideSection& guide : settingsGuide(embeddedFile("Oarlume.ini"))) {
@@ -98,32 +89,15 @@ json sectionsOf(const IniInspection& inspection) {
 
 }  // namespace
 
-TuningSession::~TuningSession() {
-    std::error_code ignored;
-    if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
-}
-
 bool TuningSession::startsFromShipped() const { return !loaded()->exists; }
 
 std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const { return loaded_; }
-
-IniInspection TuningSession::inspectText(const std::string& text) {
-    const fs::path path = scratch_ / "settings.ini";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw ApiError(500, "cannot write the scratch copy " + path.string());
-    }
-    IniInspection inspection = inspectIni(path.string());
-    relabel(inspection, path.string(), iniPath_);
-    return inspection;
-}
 
 RiddenFile TuningSession::rideText(const std::string& text, const std::string& label,
                                    const Scenario& scenario) {
     RiddenFile file;
     file.label = label;
-    file.ini = inspectText(text);
+    file.ini = inspectText(text, iniPath_);
     file.ride = runRide(scenario, file.ini.settings, {});
     return file;
 }
@@ -164,7 +138,7 @@ std::shared_ptr<const TuningSession::LoadedFile> TuningSession::readFile(std::st
     } else {
         file->exists = true;
     }
-    file->inspection = inspectText(file->bytes);
+    file->inspection = inspectText(file->bytes, iniPath_);
     return file;
 }
 
@@ -186,10 +160,14 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
     json scenarios = json::array();
     for (const Scenario& scenario : scenarios_)
         scenarios.push_back({{"name", scenario.name}, {"description", scenario.description}});
-    json measures = json::array();
-    for (const MeasureColumn& column : measureColumns)
-        measures.push_back({{"key", column.key}, {"label", column.label}, {"unit", column.unit},
-                            {"decimals", column.decimals}, {"signed", column.signedValue}});
+    // The page's tables walk these: a new measure or total needs no change to the page.
+    auto column = [](const MeasureColumn& c) -> json {
+        return {{"key", c.key}, {"label", c.label}, {"unit", c.unit}, {"decimals", c.decimals},
+                {"signed", c.signedValue}};
+    };
+    json measures = json::array(), totals = json::array();
+    for (const MeasureColumn& measure : measureColumns) measures.push_back(column(measure));
+    for (const TotalColumn& total : totalColumns) totals.push_back(column(total.shown));
     RiddenFile asLoaded{iniPath_, file.inspection, {}};
     return {{"file", iniPath_},
             {"exists", file.exists},
@@ -201,6 +179,8 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
             {"scenarios", scenarios},
             {"sections", sectionsOf(file.inspection)},
             {"measures", measures},
+            {"totals", totals},
+            {"notes", {{"physics", physicsNote}}},
             {"settings", settingsJson(asLoaded)}};
 }
 
@@ -305,21 +285,6 @@ bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
     scenarios_.insert(scenarios_.begin(), std::move(first));
     problem = sameFileProblem(inputs, {{iniPath_, "the ini file"}, {iniPath_ + ".bak", "the backup"}});
     if (!problem.empty()) return false;
-    // A folder of a fresh random name, made here (never one found), readable by its owner only.
-    std::error_code made;
-    const fs::path temp = fs::temp_directory_path(made);
-    std::random_device random;
-    for (int attempt = 0; attempt < 8 && scratch_.empty() && !made; ++attempt) {
-        const fs::path folder = temp / ("oarlume-serve-" + std::to_string(random()));
-        if (fs::create_directory(folder, made)) {
-            scratch_ = folder;
-            fs::permissions(folder, fs::perms::owner_all, made);
-        }
-    }
-    if (scratch_.empty()) {
-        problem = "cannot make a scratch folder in " + temp.string();
-        return false;
-    }
     loaded_ = readFile(problem);
     if (loaded_ == nullptr) return false;
     const fs::path folder = fs::path(iniPath_).parent_path();

@@ -3,7 +3,6 @@
 // worker calls it); gives JSON answers, or an ApiError with its HTTP status.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -28,8 +27,8 @@ struct ApiError : std::runtime_error {
 constexpr int rideQueueBound = 8;
 
 struct ServeSetup {
-    std::string ini = "Oarlume.ini";  // the file to edit, as given
-    std::string scenario = "tour";    // the one picked at first: a built-in name or a file
+    std::string ini;       // the file to edit, as given
+    std::string scenario;  // the one picked at first: a built-in name or a file
 };
 
 class TuningSession {
@@ -37,7 +36,6 @@ public:
     TuningSession() = default;
     TuningSession(const TuningSession&) = delete;
     TuningSession& operator=(const TuningSession&) = delete;
-    ~TuningSession();
 
     // Reads the file (a missing one: the shipped settings as a starting point) and the
     // scenario file, if one is named; false with a message when either cannot serve.
@@ -67,12 +65,10 @@ private:
     const Scenario& scenarioNamed(const nlohmann::json& request) const;
     RiddenFile rideText(const std::string& text, const std::string& label, const Scenario& scenario);
     std::shared_ptr<const RiddenFile> loadedRide(const LoadedFile& file, const Scenario& scenario);
-    IniInspection inspectText(const std::string& text);
     nlohmann::json settingsOf(const LoadedFile& file) const;
     void writeFile(const std::string& previous, bool existed, const std::string& text);
 
     std::string iniPath_;
-    std::filesystem::path scratch_;  // the private folder where posted text is written to ride
     std::vector<Scenario> scenarios_;
     std::string firstScenario_;
     std::shared_ptr<const LoadedFile> loaded_;

@@ -13,7 +13,9 @@ constexpr const char* command = "oarlume-sim serve";
 
 }  // namespace
 
-bool serveTuningPage(const ServeSetup& setup, int port, std::ostream& out, std::ostream& err) {
+bool serveTuningPage(const std::string& ini, const std::string& scenario, int port,
+                     std::ostream& out, std::ostream& err) {
+    const ServeSetup setup{ini, scenario};
     TuningSession session;
     std::string problem;
     if (!session.open(setup, problem)) {

@@ -2,13 +2,13 @@
 // first line on out. Takes the file, the scenario and the port; gives whether it served.
 #pragma once
 #include <ostream>
-
-#include "tools/oarlumeSim/serve/session.h"
+#include <string>
 
 namespace oarlumeSim {
 
 // Serves until stopped and returns true; false, with the reason on err, when the file, the
 // scenario or the port cannot serve.
-bool serveTuningPage(const ServeSetup& setup, int port, std::ostream& out, std::ostream& err);
+bool serveTuningPage(const std::string& ini, const std::string& scenario, int port,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace oarlumeSim

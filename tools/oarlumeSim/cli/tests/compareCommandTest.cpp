@@ -208,23 +208,35 @@ TEST_F(CompareTest, RideWarnsFirstAndStrictTurnsWarningsIntoExitOne) {
     EXPECT_EQ(cli(args).status, 1);
 }
 
-// The text and HTML reports print differences alike; a zero is never "-0.0", not even in %.
-TEST(DifferenceText, SignedRoundedAndWithoutPercentWhereTheReferenceIsZero) {
-    struct Case {
-        double value, reference;
-        int decimals;
-        const char* expected;
-    } cases[] = {
-        {5.52, 5.0, 2, "+0.52 (+10.4%)"},
-        {4.0, 5.0, 1, "-1.0 (-20.0%)"},
-        {2.0, 0.0, 1, "+2.0 (n/a)"},
-        {0.09996, 0.1, 2, "+0.00 (+0.0%)"},  // -0.04 %: a zero, unsigned
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(oarlumeSim::differenceText(oarlumeSim::differenceOf(c.value, c.reference),
-                                             c.decimals, " (n/a)"),
-                  c.expected)
-            << c.value << " against " << c.reference;
+// The text prints the differences the JSON holds, digit for digit, a reference that only
+// prints as 0 included.
+TEST_F(CompareTest, TextPrintsTheDifferencesOfTheJson) {
+    const std::string layout = std::string(OARLUME_SOURCE_DIR) + "/tests/fixtures/ini/layout.ini";
+    const std::vector<std::string> files = {shippedIni.string(), layout};
+    CliRun text = cli({"compare", files[0], files[1], "--scenario", "brake-scull"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    json document = compareJson(files, "brake-scull");
+    std::size_t checked = 0;
+    for (const json& m : document["maneuvers"]) {
+        const std::string name = m["maneuver"];
+        std::size_t at = text.out.find("\n  " + name + " ");
+        ASSERT_NE(at, std::string::npos) << name;
+        std::istringstream lines(text.out.substr(at + 1));
+        std::string line;
+        std::getline(lines, line);  // the maneuver and the files' letters
+        for (const oarlumeSim::MeasureColumn& column : oarlumeSim::measureColumns) {
+            std::getline(lines, line);
+            const json& d = m["differences"][column.key][1];
+            if (d.is_null()) continue;
+            oarlumeSim::Difference difference{d["abs"].get<double>(), std::nullopt};
+            if (!d["pct"].is_null()) difference.percent = d["pct"].get<double>();
+            std::string printed = oarlumeSim::differenceText(difference, column.decimals, " (n/a)");
+            EXPECT_NE(line.find("  " + printed), std::string::npos)
+                << name << " " << column.key << ": " << line << " lacks " << printed;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50u);
 }
 
 }  // namespace

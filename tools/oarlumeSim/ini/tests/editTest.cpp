@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/iniReader.h"
+#include "platform/iniReader.h"
 #include "settings/rowingSettings.h"
 #include "tools/oarlumeSim/ini/edit.h"
 

@@ -60,6 +60,8 @@ json compareDocument() {
                                                      "message": "no [VERY_FAST] section"}]},
          "summary": {"distance_m": 220.0, "top_speed_m_s": 0.0}}
       ],
+      "summary_differences": {"distance_m": [null, {"abs": 20.0, "pct": 10.0}],
+                              "top_speed_m_s": [null, {"abs": -6.0, "pct": -100.0}]},
       "maneuvers": [
         {"maneuver": "steer left", "colour": "#6baed6",
          "values": {"time_s": [4.8, 4.8], "turn_rate_deg_s": [-16.4, -24.6]},

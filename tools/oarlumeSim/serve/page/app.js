@@ -245,36 +245,38 @@ function showWarnings(warnings) {
   }
 }
 
+// As the reports print a figure: rounded half away from zero, a zero never "-0.0".
 function number(value, decimals, signed) {
   if (value === null || value === undefined) return '–';
-  const text = Number(value).toFixed(decimals);
-  return signed && Number(text) > 0 ? `+${text}` : text;
+  const scale = 10 ** decimals;
+  const shown = (Math.sign(value) * Math.round(Math.abs(value) * scale)) / scale || 0;
+  const text = shown.toFixed(decimals);
+  return signed && shown > 0 ? `+${text}` : text;
 }
 
-const summaryRows = [
-  ['time_s', 'time', 's', 1], ['distance_m', 'distance', 'm', 1],
-  ['start_to_end_m', 'start to end', 'm', 1], ['top_speed_m_s', 'top speed', 'm/s', 2],
-  ['top_speed_at_s', 'top speed at', 's', 1], ['stamina_spent', 'stamina spent', '', 1],
-  ['pushes', 'pushes', '', 0], ['heading_end_deg', 'heading at the end', 'deg', 1],
-];
+// A difference the server computed ({abs, pct}) as the tables show it; none where it would
+// show as zero.
+function differenceText(difference, decimals) {
+  if (!difference || Math.abs(difference.abs) < 0.5 * 10 ** -decimals) return '';
+  const pct = difference.pct === null ? '' : ` (${number(difference.pct, 1, true)}%)`;
+  return `${number(difference.abs, decimals, true)}${pct}`;
+}
 
-function drawSummary(loaded, edited) {
+function drawSummary(loaded, edited, differences) {
   const table = $('summary');
   const head = element('tr');
   head.append(...['', 'as loaded', 'edited', 'difference'].map((t) => element('th', null, t)));
   const rows = [head];
-  for (const [key, label, unit, decimals] of summaryRows) {
-    const a = loaded[key], b = edited[key];
+  for (const total of page.settings.totals) {
+    const { key, label, unit, decimals } = total;
     const tr = element('tr');
-    const value = element('td', 'edited', number(b, decimals));
+    const value = element('td', 'edited', number(edited[key], decimals, total.signed));
     value.dataset.key = key;
-    value.dataset.value = String(b);
-    const difference = b - a;
-    const change = element('td', 'difference', Math.abs(difference) < 0.5 * 10 ** -decimals ? '' :
-      number(difference, decimals, true));
+    value.dataset.value = String(edited[key]);
+    const change = element('td', 'difference', differenceText(differences[key][1], decimals));
     tr.classList.toggle('changed', change.textContent !== '');
     tr.append(element('th', null, unit ? `${label} (${unit})` : label),
-              element('td', null, number(a, decimals)), value, change);
+              element('td', null, number(loaded[key], decimals, total.signed)), value, change);
     rows.push(tr);
   }
   table.replaceChildren(...rows);
@@ -306,13 +308,11 @@ function drawManeuvers(maneuvers) {
     name.style.borderLeftColor = maneuver.colour;
     tr.append(name);
     for (const m of measures) {
-      const value = maneuver.values[m.key][1];
-      const difference = maneuver.differences[m.key][1];
-      const td = element('td', null, number(value, m.decimals, m.signed));
-      if (difference && Math.abs(difference.abs) >= 0.5 * 10 ** -m.decimals) {
+      const td = element('td', null, number(maneuver.values[m.key][1], m.decimals, m.signed));
+      const difference = differenceText(maneuver.differences[m.key][1], m.decimals);
+      if (difference) {
         td.classList.add('changed');
-        const pct = difference.pct === null ? '' : ` (${number(difference.pct, 1, true)}%)`;
-        td.append(element('small', null, `${number(difference.abs, m.decimals, true)}${pct}`));
+        td.append(element('small', null, difference));
       }
       tr.append(td);
     }
@@ -341,7 +341,7 @@ function painted() {
 
 async function draw(answer) {
   const [loaded, edited] = answer.runs;
-  drawSummary(loaded.summary, edited.summary);
+  drawSummary(loaded.summary, edited.summary, answer.summary_differences);
   drawDiffering(answer.differing_keys);
   drawManeuvers(answer.maneuvers);
   showWarnings(edited.settings.warnings);
@@ -425,6 +425,7 @@ async function start() {
   try {
     const settings = await (await api('/api/settings')).json();
     page.token = settings.token;
+    $('physics-note').textContent = settings.notes.physics;
     buildForm(settings);
     pickScenario(settings);
     takeLoaded(settings);

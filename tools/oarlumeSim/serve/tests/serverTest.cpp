@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -247,6 +248,24 @@ TEST_F(TuningServerTest, previewRidesTheTextThatSaveWouldWrite) {
     ASSERT_EQ(answer["differing_keys"].size(), 1u);
     EXPECT_EQ(answer["differing_keys"][0]["raw"], json({600, 1800}));
     EXPECT_NE(answer["track_svg"].get<std::string>().find("<svg"), std::string::npos);
+
+    // The page draws its tables from the lists GET /api/settings gives: they name every figure.
+    Answer settings = get("/api/settings");
+    ASSERT_EQ(settings.status, 200) << settings.body;
+    auto keysOf = [](const json& object) {
+        std::set<std::string> keys;
+        for (const auto& item : object.items()) keys.insert(item.key());
+        return keys;
+    };
+    auto listed = [](const json& columns) {
+        std::set<std::string> keys;
+        for (const json& column : columns) keys.insert(column["key"].get<std::string>());
+        return keys;
+    };
+    json listing = json::parse(settings.body);
+    EXPECT_EQ(listed(listing["totals"]), keysOf(answer["runs"][1]["summary"]));
+    EXPECT_EQ(listed(listing["totals"]), keysOf(answer["summary_differences"]));
+    EXPECT_EQ(listed(listing["measures"]), keysOf(answer["maneuvers"][0]["values"]));
 }
 
 TEST_F(TuningServerTest, saveKeepsTheFileBesideABackupAndRefusesAFileChangedOnDisk) {

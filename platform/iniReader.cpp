@@ -1,16 +1,19 @@
 // The ini reader behind profileInt where the Windows profile reader is missing.
 // Takes a file path or a text buffer, a section, a key and a fallback; gives the key's integer.
-#include "settings/iniReader.h"
+#include "platform/iniReader.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/iniCharacters.h"
 
 // The Windows reader loads the whole file into a tree of names; this one streams the file once
 // through a small state machine and keeps only what the one wanted key needs, so that a line of
 // any length, binary junk or NUL bytes cost no memory. What it must agree on, checked against
 // the Windows reader under wine:
 // - Lines end at '\n' or '\r'. Blanks are space, tab, '\v', '\f' and ^Z (the DOS end of file).
+//   These character rules live in iniCharacters.h, which oarlume-sim's line classifier shares.
 // - A line whose first non-blank is '[' and that holds a ']' is a section header named by the
 //   text up to its last ']'. Any other line is a key: the text before its first '=' (the whole
 //   line when there is none), with the text after it as value. A ';' line is such a key too,
@@ -39,10 +42,6 @@ constexpr size_t valueHeadSize = valueWindow + 1;
 // What a UTF-16 unit beyond ASCII becomes: no name we look for and no number holds it.
 constexpr unsigned char foreignChar = 0x80;
 
-bool isBlank(unsigned c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1a; }
-bool isLineEnd(unsigned c) { return c == '\n' || c == '\r'; }
-unsigned lowerAscii(unsigned c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
 enum class NameTail : uint8_t { open, blanks, cut, failed };
 
 // One name of the file (between brackets, or before '='), followed character by character
@@ -66,7 +65,7 @@ void startName(NameMatch& match, const char* wanted, size_t wantedLength) {
 void nameChar(NameMatch& match, unsigned c) {
     if (match.tail == NameTail::failed || match.tail == NameTail::cut) return;
     if (!match.started) {
-        if (isBlank(c)) return;
+        if (isIniBlank(c)) return;
         match.started = true;
     }
     if (match.matched < match.wantedLength) {
@@ -79,7 +78,7 @@ void nameChar(NameMatch& match, unsigned c) {
     }
     // The whole wanted name is behind us: only trailing blanks may follow, or a NUL right
     // after it (a NUL after blanks leaves those blanks inside the name).
-    if (isBlank(c))
+    if (isIniBlank(c))
         match.tail = NameTail::blanks;
     else if (c == 0 && match.tail == NameTail::open)
         match.tail = NameTail::cut;
@@ -185,7 +184,8 @@ void takeValue(IniScan& scan) {
     const char* text = scan.valueHead;
     char quote = text[0];
     size_t kept;
-    if (length >= 2 && (quote == '"' || quote == '\'') && static_cast<char>(last) == quote) {
+    if (length >= 2 && isIniQuote(static_cast<unsigned char>(quote)) &&
+        static_cast<char>(last) == quote) {
         // The Windows reader drops the closing quote from what it copied, and when the value
         // between the quotes is exactly one longer than its window, that drops a digit instead.
         size_t inner = length - 1;
@@ -221,7 +221,7 @@ void endLine(IniScan& scan) {
 void valueChar(IniScan& scan, unsigned c) {
     if (scan.valueCut) return;
     if (!scan.valueStarted) {
-        if (isBlank(c)) return;
+        if (isIniBlank(c)) return;
         scan.valueStarted = true;
     }
     if (c == 0) {
@@ -231,7 +231,7 @@ void valueChar(IniScan& scan, unsigned c) {
     if (scan.valueRaw < valueHeadSize) scan.valueHead[scan.valueRaw] = static_cast<char>(c);
     ++scan.valueRaw;
     scan.rawLast = c;
-    if (!isBlank(c)) {
+    if (!isIniBlank(c)) {
         scan.valueTrimmed = scan.valueRaw;
         scan.trimmedLast = c;
     }
@@ -240,7 +240,7 @@ void valueChar(IniScan& scan, unsigned c) {
 void lineChar(IniScan& scan, unsigned c) {
     bool first = false;
     if (!scan.lineStarted) {
-        if (isBlank(c)) return;
+        if (isIniBlank(c)) return;
         scan.lineStarted = true;
         scan.bracketLine = c == '[';
         first = true;
@@ -264,7 +264,7 @@ void lineChar(IniScan& scan, unsigned c) {
 
 void scanChar(IniScan& scan, unsigned c) {
     if (scan.done) return;
-    if (isLineEnd(c))
+    if (isIniLineEnd(c))
         endLine(scan);
     else
         lineChar(scan, c);
@@ -335,11 +335,11 @@ void trimName(const char* name, const char** start, size_t* length) {
     size_t end = 0;
     while (name[end] != 0) ++end;
     size_t begin = 0;
-    while (begin < end && (isBlank(static_cast<unsigned char>(name[begin])) ||
-                           isLineEnd(static_cast<unsigned char>(name[begin]))))
+    while (begin < end && (isIniBlank(static_cast<unsigned char>(name[begin])) ||
+                           isIniLineEnd(static_cast<unsigned char>(name[begin]))))
         ++begin;
-    while (end > begin && (isBlank(static_cast<unsigned char>(name[end - 1])) ||
-                           isLineEnd(static_cast<unsigned char>(name[end - 1]))))
+    while (end > begin && (isIniBlank(static_cast<unsigned char>(name[end - 1])) ||
+                           isIniLineEnd(static_cast<unsigned char>(name[end - 1]))))
         --end;
     *start = name + begin;
     *length = end - begin;

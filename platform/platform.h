@@ -1,5 +1,5 @@
 // The few services the plug-in takes from the operating system, behind one seam.
-// platformWindows.cpp gives them from the Windows API, platformPosix.cpp from portable code.
+// windows.cpp gives them from the Windows API, posix.cpp from portable code and iniReader.cpp.
 #pragma once
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The portable side of the seam: a monotonic millisecond counter and our own ini reader.
-// Takes the C library's clock and settings/iniReader; gives tickCountMs and profileInt.
+// Takes the C library's clock and platform/iniReader; gives tickCountMs and profileInt.
 #include <ctime>
 
-#include "plugin/platform.h"
-#include "settings/iniReader.h"
+#include "platform/platform.h"
+#include "platform/iniReader.h"
 
 uint32_t tickCountMs() {
     timespec now{};

@@ -2,7 +2,7 @@
 // Takes kernel32; gives tickCountMs and profileInt.
 #include <windows.h>
 
-#include "plugin/platform.h"
+#include "platform/platform.h"
 
 uint32_t tickCountMs() { return GetTickCount(); }
 
