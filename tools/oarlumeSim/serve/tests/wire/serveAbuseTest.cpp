@@ -161,11 +161,15 @@ protected:
     }
     void TearDown() override {
         finish();
+        if (HasFailure()) std::fprintf(stderr, "serve's messages:\n%s", fileText(folder / "serve.err").c_str());
         fs::remove_all(folder);
     }
 
+    // As Ctrl-C ends it, SIGKILL only if that fails: wine's server, cleaning up after a
+    // program killed with many sockets open, has been seen to fail an assertion and exit.
     void finish() {
-        if (pid > 0) {
+        int status = 0;
+        if (pid > 0 && (kill(pid, SIGINT) != 0 || !goneWithin(5s, status))) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
@@ -175,6 +179,7 @@ protected:
     }
 
     void start() {
+        finish();
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         pid = fork();
@@ -183,6 +188,13 @@ protected:
             dup2(out[1], 1);
             close(out[0]);
             close(out[1]);
+            // Its messages go to a file: wine's services, which a wine program may start, would
+            // keep the test's own stderr open long after, and ctest waits for it to close.
+            const int messages = open((folder / "serve.err").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (messages >= 0) {
+                dup2(messages, 2);
+                close(messages);
+            }
             std::vector<std::string> words = command;
             for (const char* word : {"serve", "--port", "0", "--ini"}) words.push_back(word);
             words.push_back(ini.string());
@@ -236,7 +248,6 @@ protected:
         do {
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
-                finish();
                 return true;
             }
             std::this_thread::sleep_for(10ms);
