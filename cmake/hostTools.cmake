@@ -5,34 +5,11 @@
 # Its command line through CLI11, its JSON through nlohmann-json (both Debian packages).
 find_package(CLI11 REQUIRED)
 find_package(nlohmann_json REQUIRED)
-# serve's HTTP server: Debian's cpp-httplib, a shared library whose build options (and so its
-# class layouts) come from its pkg-config file.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-
-# The tuning page and the shipped settings, built into the program as byte arrays.
-set(OARLUME_PAGE_DIR ${CMAKE_SOURCE_DIR}/tools/oarlumeSim/serve/page)
-set(OARLUME_EMBEDDED
-    index.html=${OARLUME_PAGE_DIR}/index.html
-    app.js=${OARLUME_PAGE_DIR}/app.js
-    app.css=${OARLUME_PAGE_DIR}/app.css
-    Oarlume.ini=${CMAKE_SOURCE_DIR}/Oarlume.ini)
-set(OARLUME_EMBEDDED_PATHS ${OARLUME_EMBEDDED})
-list(TRANSFORM OARLUME_EMBEDDED_PATHS REPLACE "^[^=]*=" "")
-add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp
-    COMMAND ${CMAKE_COMMAND} "-DFILES=${OARLUME_EMBEDDED}"
-            -DOUT=${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp
-            -P ${CMAKE_SOURCE_DIR}/cmake/embedFiles.cmake
-    DEPENDS ${OARLUME_EMBEDDED_PATHS} ${CMAKE_SOURCE_DIR}/cmake/embedFiles.cmake
-    COMMENT "Building the tuning page into oarlume-sim"
-    VERBATIM)
-add_library(oarlume_sim_embedded STATIC ${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp)
-target_include_directories(oarlume_sim_embedded PUBLIC ${CMAKE_SOURCE_DIR})
-
+# serve's HTTP server: Boost.Beast and Boost.Asio, headers only (libboost1.74-dev), on threads.
+find_package(Boost 1.74 REQUIRED)
+find_package(Threads REQUIRED)
+set(OARLUME_SIM_SERVE_LIBS Boost::headers Threads::Threads)
 set(OARLUME_SIM_FILES_SYSTEM files/posix)
-set(OARLUME_SIM_SERVE_FOLDER serve)
-set(OARLUME_SIM_SERVE_LIBS oarlume_sim_embedded PkgConfig::HTTPLIB)
 include(${CMAKE_SOURCE_DIR}/cmake/oarlumeSim.cmake)
 
 string(REPLACE "." "\\." oarlumeVersionPattern "${PROJECT_VERSION}")
@@ -50,6 +27,17 @@ target_compile_definitions(oarlume_sim_tests PRIVATE
     OARLUME_SIM_BINARY="$<TARGET_FILE:oarlume-sim>")
 add_dependencies(oarlume_sim_tests oarlume-sim)
 gtest_discover_tests(oarlume_sim_tests DISCOVERY_TIMEOUT 60)
+
+# serve against hostile clients on raw sockets, the program as a child process: this build's, and
+# (from the windows preset) oarlume-sim.exe under wine. Its liveness bounds want the machine to
+# itself.
+find_package(ZLIB REQUIRED)
+add_executable(serve_abuse_tests ${OARLUME_SIM_DIR}/serve/tests/wire/serveAbuseTest.cpp)
+target_link_libraries(serve_abuse_tests PRIVATE
+    GTest::gtest nlohmann_json::nlohmann_json ZLIB::ZLIB Threads::Threads)
+target_compile_definitions(serve_abuse_tests PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_test(NAME oarlumeSim.serveAbuse COMMAND serve_abuse_tests $<TARGET_FILE:oarlume-sim>)
+set_tests_properties(oarlumeSim.serveAbuse PROPERTIES RUN_SERIAL TRUE)
 
 # The programs whose Linux output the wine checks compare with the Windows build's.
 add_executable(settings-dump ${CMAKE_SOURCE_DIR}/wineChecks/settingsDump.cpp)

@@ -3,9 +3,29 @@
 # Takes the targets oarlume_core, simhook, simworld and harness, CLI11 and nlohmann-json,
 # OARLUME_SIM_INI_LIBS (where the core lacks the plug-in's reader of ini text),
 # OARLUME_SIM_FILES_SYSTEM (the folder of the files room's seam to the operating system) and
-# OARLUME_SIM_SERVE_FOLDER (the folder that gives the tuning page) with OARLUME_SIM_SERVE_LIBS;
-# gives oarlume_sim_cli (the whole tool but main) and oarlume-sim.
+# OARLUME_SIM_SERVE_LIBS (what the server's Beast and Asio need on this platform); gives
+# oarlume_sim_cli (the whole tool but main) and oarlume-sim, the tuning page built in.
 set(OARLUME_SIM_DIR ${CMAKE_SOURCE_DIR}/tools/oarlumeSim)
+
+# The tuning page and the shipped settings, built into the program as byte arrays.
+set(OARLUME_PAGE_DIR ${OARLUME_SIM_DIR}/serve/page)
+set(OARLUME_EMBEDDED
+    index.html=${OARLUME_PAGE_DIR}/index.html
+    app.js=${OARLUME_PAGE_DIR}/app.js
+    app.css=${OARLUME_PAGE_DIR}/app.css
+    Oarlume.ini=${CMAKE_SOURCE_DIR}/Oarlume.ini)
+set(OARLUME_EMBEDDED_PATHS ${OARLUME_EMBEDDED})
+list(TRANSFORM OARLUME_EMBEDDED_PATHS REPLACE "^[^=]*=" "")
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${OARLUME_EMBEDDED}"
+            -DOUT=${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp
+            -P ${CMAKE_SOURCE_DIR}/cmake/embedFiles.cmake
+    DEPENDS ${OARLUME_EMBEDDED_PATHS} ${CMAKE_SOURCE_DIR}/cmake/embedFiles.cmake
+    COMMENT "Building the tuning page into oarlume-sim"
+    VERBATIM)
+add_library(oarlume_sim_embedded STATIC ${CMAKE_BINARY_DIR}/generated/embeddedFiles.cpp)
+target_include_directories(oarlume_sim_embedded PUBLIC ${CMAKE_SOURCE_DIR})
 
 # One room: the .cpp files of one folder (its tests/ apart) as a library, with the rooms and
 # libraries it includes from.
@@ -25,7 +45,7 @@ oarlume_sim_room(ini ini oarlume_sim_files oarlume_core ${OARLUME_SIM_INI_LIBS})
 # The core calls the hook, so the stand-in hook follows it on the link line.
 oarlume_sim_room(ride ride oarlume_sim_ini simworld harness oarlume_core simhook)
 oarlume_sim_room(report report oarlume_sim_ride nlohmann_json::nlohmann_json)
-oarlume_sim_room(serve ${OARLUME_SIM_SERVE_FOLDER} oarlume_sim_report ${OARLUME_SIM_SERVE_LIBS})
+oarlume_sim_room(serve serve oarlume_sim_report oarlume_sim_embedded ${OARLUME_SIM_SERVE_LIBS})
 oarlume_sim_room(cli cli oarlume_sim_serve CLI11::CLI11)
 
 # The version and the source tree: in the JSON documents, --version, and the default ini.

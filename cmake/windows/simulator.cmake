@@ -17,16 +17,17 @@ file(GLOB HARNESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/harness/*.cpp)
 add_library(harness STATIC ${HARNESS_SOURCES})
 target_link_libraries(harness PUBLIC oarlume_core simhook)
 
-# CLI11 and nlohmann-json are headers only: the Debian packages' headers serve the cross build
-# too, seen through a folder of their own so no other Linux header comes along.
+# CLI11, nlohmann-json and Boost (Beast and Asio for serve) are used as headers only: the Debian
+# packages' headers serve the cross build too, seen through a folder of their own so no other
+# Linux header comes along.
 set(OARLUME_HOST_HEADERS ${CMAKE_BINARY_DIR}/hostHeaders)
 file(MAKE_DIRECTORY ${OARLUME_HOST_HEADERS})
-foreach(library CLI nlohmann)
+foreach(library CLI nlohmann boost)
     if(NOT EXISTS ${OARLUME_HOST_HEADERS}/${library})
         file(CREATE_LINK /usr/include/${library} ${OARLUME_HOST_HEADERS}/${library} SYMBOLIC)
     endif()
 endforeach()
-foreach(library CLI11::CLI11 nlohmann_json::nlohmann_json)
+foreach(library CLI11::CLI11 nlohmann_json::nlohmann_json Boost::headers)
     add_library(${library} INTERFACE IMPORTED)
     target_include_directories(${library} SYSTEM INTERFACE ${OARLUME_HOST_HEADERS})
 endforeach()
@@ -37,15 +38,17 @@ target_include_directories(oarlume_ini_text_reader PUBLIC ${CMAKE_SOURCE_DIR})
 set(OARLUME_SIM_INI_LIBS oarlume_ini_text_reader)
 # The files room's calls to the system, the Windows way.
 set(OARLUME_SIM_FILES_SYSTEM files/windows)
-# Serve's HTTP server is a Linux library: this folder says so instead.
-set(OARLUME_SIM_SERVE_FOLDER serve/unavailable)
-set(OARLUME_SIM_SERVE_LIBS "")
+# Asio on Winsock, for Windows 7 and later.
+add_library(oarlume_sim_winsock INTERFACE)
+target_compile_definitions(oarlume_sim_winsock INTERFACE _WIN32_WINNT=0x0601)
+target_link_libraries(oarlume_sim_winsock INTERFACE ws2_32 mswsock)
+set(OARLUME_SIM_SERVE_LIBS Boost::headers oarlume_sim_winsock)
 include(${CMAKE_SOURCE_DIR}/cmake/oarlumeSim.cmake)
 target_link_options(oarlume-sim PRIVATE -static -static-libgcc -static-libstdc++)
 # C99 printf, so numbers print as on Linux and the two traces can be compared.
 foreach(target oarlume_core simhook simworld harness oarlume_sim_text oarlume_sim_files
-        oarlume_sim_ini oarlume_sim_ride oarlume_sim_report oarlume_sim_serve oarlume_sim_cli
-        oarlume-sim)
+        oarlume_sim_ini oarlume_sim_ride oarlume_sim_report oarlume_sim_embedded oarlume_sim_serve
+        oarlume_sim_cli oarlume-sim)
     target_compile_definitions(${target} PRIVATE __USE_MINGW_ANSI_STDIO=1)
 endforeach()
 
@@ -75,3 +78,11 @@ add_test(NAME windows.simulatorTraceMatchesHost
         -DINI=${CMAKE_SOURCE_DIR}/Oarlume.ini
         -DOUT=${CMAKE_BINARY_DIR}/simulatorTrace
         -P ${CMAKE_CURRENT_LIST_DIR}/simulatorTrace.cmake)
+
+# The host build's raw-socket client against this build's server under wine: the same hostile
+# clients as the host's oarlumeSim.serveAbuse.
+set(OARLUME_HOST_SERVE_ABUSE ${CMAKE_SOURCE_DIR}/build/host/serve_abuse_tests
+    CACHE FILEPATH "serve_abuse_tests of the host build, for serve's checks under wine")
+add_test(NAME windows.serveAbuse
+    COMMAND ${OARLUME_HOST_SERVE_ABUSE} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:oarlume-sim>)
+set_tests_properties(windows.serveAbuse PROPERTIES RUN_SERIAL TRUE)

@@ -25,36 +25,13 @@ struct TuningSession::LoadedFile {
     std::string bytes;
     bool exists = false;  // false: the shipped settings stand in for a file not made yet
     IniInspection inspection;
-    // The file's ride per scenario, so a keystroke costs one ride; filled under rideMutex_.
+    // The file's ride per scenario, so a keystroke costs one ride.
     mutable std::map<std::string, std::shared_ptr<const RiddenFile>> rides;
 };
 
 namespace {
 
 constexpr const char* command = "oarlume-sim serve";
-
-// One ride at a time; at most rideQueueBound more wait for it, the rest are refused.
-class RideSlot {
-public:
-    RideSlot(std::mutex& mutex, std::atomic<int>& queued) : queued_(queued) {
-        if (queued_.fetch_add(1) > rideQueueBound) {
-            queued_.fetch_sub(1);
-            throw ApiError(503, "busy: " + std::to_string(rideQueueBound) +
-                                    " rides are waiting already; try again shortly");
-        }
-        lock_ = std::unique_lock<std::mutex>(mutex);
-    }
-    ~RideSlot() {
-        lock_.unlock();
-        queued_.fetch_sub(1);
-    }
-    RideSlot(const RideSlot&) = delete;
-    RideSlot& operator=(const RideSlot&) = delete;
-
-private:
-    std::atomic<int>& queued_;
-    std::unique_lock<std::mutex> lock_;
-};
 
 const SettingRow* settingNamed(const std::string& section, const std::string& key) {
     for (const SettingRow& row : settingRows)
@@ -114,10 +91,7 @@ json sectionsOf(const IniInspection& inspection) {
 
 bool TuningSession::startsFromShipped() const { return !loaded()->exists; }
 
-std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const {
-    std::lock_guard<std::mutex> lock(fileMutex_);
-    return loaded_;
-}
+std::shared_ptr<const TuningSession::LoadedFile> TuningSession::loaded() const { return loaded_; }
 
 RiddenFile TuningSession::rideText(const std::string& text, const std::string& label,
                                    const Scenario& scenario) {
@@ -172,11 +146,7 @@ json TuningSession::ride(const json& request) {
     if (!request.contains("ini") || !request["ini"].is_string())
         throw ApiError(400, "\"ini\" must be the settings file's text");
     const Scenario& scenario = scenarioNamed(request);
-    RiddenFile file;
-    {
-        RideSlot slot(rideMutex_, queued_);
-        file = rideText(request["ini"].get<std::string>(), iniPath_, scenario);
-    }
+    RiddenFile file = rideText(request["ini"].get<std::string>(), iniPath_, scenario);
     return rideDocument(scenario, scenarioLength(scenario), file);
 }
 
@@ -234,11 +204,8 @@ json TuningSession::preview(const json& request) {
     IniPatch patch = patchIni(file->bytes, changesOf(request));
     if (!patch.ok) throw ApiError(422, patch.problem);
     std::vector<RiddenFile> files(2);
-    {
-        RideSlot slot(rideMutex_, queued_);
-        files[0] = *loadedRide(*file, scenario);
-        files[1] = patch.text == file->bytes ? files[0] : rideText(patch.text, iniPath_, scenario);
-    }
+    files[0] = *loadedRide(*file, scenario);
+    files[1] = patch.text == file->bytes ? files[0] : rideText(patch.text, iniPath_, scenario);
     files[0].label = "as loaded";
     files[1].label = "edited";
     const double seconds = scenarioLength(scenario);
@@ -256,7 +223,7 @@ json TuningSession::preview(const json& request) {
 }
 
 // The file on disk now, when it is still the file as loaded (else 409: another program's
-// edit is never overwritten). Called under fileMutex_.
+// edit is never overwritten). Runs on the session's one worker, as every call does.
 std::shared_ptr<const TuningSession::LoadedFile> TuningSession::fileAsLoaded() {
     std::string problem;
     std::shared_ptr<const LoadedFile> now = readFile(problem);
@@ -269,7 +236,7 @@ std::shared_ptr<const TuningSession::LoadedFile> TuningSession::fileAsLoaded() {
 }
 
 // text as the file, by files/replace: its rights kept, the version it replaces kept, and an
-// edit landing meanwhile kept too (409). Called under fileMutex_.
+// edit landing meanwhile kept too (409).
 json TuningSession::write(const LoadedFile& now, const std::string& text) {
     std::vector<NamedPath> inputs = {{iniPath_, "the ini file"}};
     for (const Scenario& scenario : scenarios_)
@@ -299,7 +266,6 @@ json TuningSession::write(const LoadedFile& now, const std::string& text) {
 
 json TuningSession::save(const json& request) {
     const std::vector<IniChange> changes = changesOf(request);
-    std::lock_guard<std::mutex> lock(fileMutex_);
     std::shared_ptr<const LoadedFile> now = fileAsLoaded();
     IniPatch patch = patchIni(now->bytes, changes);
     if (!patch.ok) throw ApiError(422, patch.problem);
@@ -323,7 +289,6 @@ json TuningSession::restore(const json& request) {
     if (!request.contains("version") || !request["version"].is_string())
         throw ApiError(400, "\"version\" must name a kept version: \"orig\" or \"bak\"");
     const std::string name = request["version"];
-    std::lock_guard<std::mutex> lock(fileMutex_);
     for (const KeptVersion& version : keptVersions(iniPath_)) {
         if (version.name != name) continue;
         if (!version.exists) break;
@@ -341,7 +306,6 @@ json TuningSession::restore(const json& request) {
 }
 
 json TuningSession::reload() {
-    std::lock_guard<std::mutex> lock(fileMutex_);
     std::string problem;
     std::shared_ptr<const LoadedFile> file = readFile(problem);
     if (file == nullptr) throw ApiError(409, problem);

@@ -1,13 +1,11 @@
 // What the tuning page edits and rides, apart from HTTP: the settings file as loaded, the
-// scenarios on offer, rides one at a time behind a short queue, and Save. Takes JSON requests;
-// gives JSON answers, or an ApiError with its HTTP status.
+// scenarios on offer, rides, and Save. Takes JSON requests, one at a time (the server's one
+// worker calls it); gives JSON answers, or an ApiError with its HTTP status.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,7 +24,7 @@ struct ApiError : std::runtime_error {
     int status;
 };
 
-// The most rides that may wait for the one riding; past it a ride is refused (503).
+// The most rides that may wait for the one riding; past it the server refuses a ride (503).
 constexpr int rideQueueBound = 8;
 
 struct ServeSetup {
@@ -85,11 +83,7 @@ private:
     std::string iniPath_;
     std::vector<Scenario> scenarios_;
     std::string firstScenario_;
-    mutable std::mutex fileMutex_;  // guards loaded_, and makes Save one at a time
     std::shared_ptr<const LoadedFile> loaded_;
-    // The plug-in's core keeps module-wide state: one ride at a time, the rest in a queue.
-    std::mutex rideMutex_;
-    std::atomic<int> queued_{0};
     std::function<void()> beforeSwap_;
 };
 

@@ -1,12 +1,5 @@
-// The tuning page served until Ctrl-C or SIGTERM: the session, the server on 127.0.0.1, and
-// one thread that waits for the signal. Takes the file, scenario and port; gives when it ends.
-#include <pthread.h>
-#include <signal.h>
-
-#include <atomic>
-#include <ctime>
-#include <thread>
-
+// The tuning page served until Ctrl-C or SIGTERM: the session, and the server on 127.0.0.1,
+// which stops on either signal. Takes the file, scenario and port; gives when it ends.
 #include "tools/oarlumeSim/serve/tuningPage.h"
 #include "tools/oarlumeSim/serve/server.h"
 #include "tools/oarlumeSim/serve/session.h"
@@ -18,45 +11,11 @@ namespace {
 
 constexpr const char* command = "oarlume-sim serve";
 
-// Ctrl-C and SIGTERM held back from every thread the server starts, and waited for by one
-// thread of ours, which stops the server: httplib's stop is no call for a signal handler.
-class StopSignals {
-public:
-    StopSignals() {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
-    }
-    ~StopSignals() {
-        done_ = true;
-        if (waiter_.joinable()) waiter_.join();
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-
-    void stopOnSignal(TuningServer& server) {
-        waiter_ = std::thread([this, &server] {
-            const timespec tick{0, 100'000'000};
-            while (!done_)
-                if (sigtimedwait(&signals_, nullptr, &tick) > 0) {
-                    server.stop();
-                    return;
-                }
-        });
-    }
-
-private:
-    sigset_t signals_{}, previous_{};
-    std::atomic<bool> done_{false};
-    std::thread waiter_;
-};
-
 }  // namespace
 
 bool serveTuningPage(const std::string& ini, const std::string& scenario, int port,
                      std::ostream& out, std::ostream& err) {
     const ServeSetup setup{ini, scenario};
-    StopSignals signals;  // before any thread starts, so that all of them inherit the mask
     TuningSession session;
     std::string problem;
     if (!session.open(setup, problem)) {
@@ -68,6 +27,8 @@ bool serveTuningPage(const std::string& ini, const std::string& scenario, int po
         err << command << ": " << problem << "\n";
         return false;
     }
+    // Before the address is out, so that a signal sent as soon as it is read stops the server.
+    server.stopOnSignals();
     out << "http://127.0.0.1:" << server.port() << "/" << std::endl;
     if (session.startsFromShipped())
         out << printable(setup.ini)
@@ -76,7 +37,6 @@ bool serveTuningPage(const std::string& ini, const std::string& scenario, int po
     else
         out << "editing " << printable(setup.ini) << std::endl;
     out << "Ctrl-C stops the server" << std::endl;
-    signals.stopOnSignal(server);
     server.run();
     err << command << ": stopped\n";
     return true;

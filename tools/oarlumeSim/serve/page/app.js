@@ -22,6 +22,7 @@ const page = {
   timings: [],             // per drawn preview, when its change, request, answer, drawing were;
                            // the latest timingsKept only, for a page left open all day
   changedAt: 0,
+  token: '',               // this run's secret from GET /api/settings, sent back with each POST
 };
 window.oarlumeTimings = page.timings;
 
@@ -37,7 +38,8 @@ function element(tag, className, text) {
 
 async function api(path, body) {
   const options = body === undefined ? {} : {
-    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
+    method: 'POST', body: JSON.stringify(body),
+    headers: { 'Content-Type': 'application/json', 'X-Oarlume-Token': page.token },
   };
   const response = await fetch(path, options);
   if (!response.ok) {
@@ -455,6 +457,7 @@ function pickScenario(settings) {
 async function start() {
   try {
     const settings = await (await api('/api/settings')).json();
+    page.token = settings.token;
     $('physics-note').textContent = settings.notes.physics;
     drawGlossary(settings.notes);
     buildForm(settings);

@@ -1,10 +1,19 @@
 // serve's HTTP side, with the server in this process on a free port of 127.0.0.1: statuses for
 // what a page or a script may send wrong, the ride queue under 200 requests at once, Save, and
-// the loopback-only listening socket.
+// the loopback-only listening socket. What a hostile client does on the wire is
+// serveAbuseTest's, against the program itself.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <httplib.h>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+// Beast's parser returns Boost 1.74's optional, which GCC's -Wmaybe-uninitialized wrongly flags
+// under the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/beast/http.hpp>
+#pragma GCC diagnostic pop
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace http = boost::beast::http;
 using nlohmann::json;
 
 const fs::path shippedIni = fs::path(OARLUME_SOURCE_DIR) / "Oarlume.ini";
@@ -73,72 +83,99 @@ protected:
         runner = std::thread([this] { server->run(); });
     }
 
-    httplib::Client client() const {
-        httplib::Client c("127.0.0.1", server->port());
-        c.set_read_timeout(60);
-        return c;
+    struct Answer {
+        int status = 0;  // 0: no answer, and why is in body
+        std::string body;
+    };
+
+    // One request on a connection of its own, as a script sends it: to the server's own
+    // address, with this run's token on a POST, unless fields say otherwise.
+    Answer send(http::verb method, const std::string& target, const std::string& body = "",
+                const std::string& type = "", const std::vector<std::pair<std::string, std::string>>& fields = {}) const {
+        namespace asio = boost::asio;
+        http::request<http::string_body> request{method, target, 11};
+        request.set(http::field::host, "127.0.0.1:" + std::to_string(server->port()));
+        if (method == http::verb::post) request.set("X-Oarlume-Token", server->token());
+        if (!type.empty()) request.set(http::field::content_type, type);
+        for (const auto& [name, value] : fields) request.set(name, value);
+        request.body() = body;
+        request.prepare_payload();
+        try {
+            asio::io_context io;
+            asio::ip::tcp::socket socket(io);
+            socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server->port())});
+            http::write(socket, request);
+            boost::beast::flat_buffer buffer;
+            http::response_parser<http::string_body> parser;
+            parser.body_limit(boost::none);
+            parser.skip(method == http::verb::head);
+            http::read(socket, buffer, parser);
+            return {static_cast<int>(parser.get().result_int()), parser.get().body()};
+        } catch (const std::exception& error) {
+            return {0, error.what()};
+        }
     }
 
-    httplib::Result post(const std::string& path, const json& body) const {
-        return client().Post(path.c_str(), body.dump(), "application/json");
+    Answer post(const std::string& path, const json& body) const {
+        return send(http::verb::post, path, body.dump(), "application/json");
     }
+    Answer get(const std::string& path) const { return send(http::verb::get, path); }
 };
 
 struct StatusCase {
     const char* what;
-    const char* method;
+    http::verb method;
     std::string path;
     std::string body;
     const char* type;
     int status;
+    std::vector<std::pair<std::string, std::string>> fields = {};
 };
 
 TEST_F(TuningServerTest, answersEachMistakeWithItsStatusAndAJsonMessage) {
     std::ofstream(ini) << fileText(shippedIni);
     start();
     const std::vector<StatusCase> cases = {
-        {"the page", "GET", "/", "", "", 200},
-        {"a path it does not serve", "GET", "/Oarlume.ini", "", "", 404},
-        {"up and out of the page", "GET", "/../Oarlume.ini", "", "", 404},
-        {"up and out, escaped", "GET", "/%2e%2e/%2e%2e/etc/passwd", "", "", 404},
-        {"up and back to an asset", "GET", "/api/../app.js", "", "", 404},
-        {"a GET path posted to", "POST", "/api/settings", "{}", "application/json", 405},
-        {"a POST path fetched", "GET", "/api/ride", "", "", 405},
-        {"another method", "DELETE", "/api/save", "", "", 405},
-        {"malformed JSON", "POST", "/api/ride", "{\"ini\": ", "application/json", 400},
-        {"JSON that is no object", "POST", "/api/ride", "[1]", "application/json", 400},
-        {"no ini text", "POST", "/api/ride", "{\"scenario\": \"tour\"}", "application/json", 400},
-        {"a scenario by path", "POST", "/api/ride", "{\"ini\": \"\", \"scenario\": \"/etc/passwd\"}",
+        {"the page", http::verb::get, "/", "", "", 200},
+        {"a path it does not serve", http::verb::get, "/Oarlume.ini", "", "", 404},
+        {"up and out of the page", http::verb::get, "/../Oarlume.ini", "", "", 404},
+        {"up and out, escaped", http::verb::get, "/%2e%2e/%2e%2e/etc/passwd", "", "", 404},
+        {"up and back to an asset", http::verb::get, "/api/../app.js", "", "", 404},
+        {"a GET path posted to", http::verb::post, "/api/settings", "{}", "application/json", 405},
+        {"a POST path fetched", http::verb::get, "/api/ride", "", "", 405},
+        {"another method", http::verb::delete_, "/api/save", "", "", 405},
+        {"malformed JSON", http::verb::post, "/api/ride", "{\"ini\": ", "application/json", 400},
+        {"JSON that is no object", http::verb::post, "/api/ride", "[1]", "application/json", 400},
+        {"no ini text", http::verb::post, "/api/ride", "{\"scenario\": \"tour\"}", "application/json", 400},
+        {"a scenario by path", http::verb::post, "/api/ride", "{\"ini\": \"\", \"scenario\": \"/etc/passwd\"}",
          "application/json", 400},
-        {"a body over 64 KiB", "POST", "/api/ride", std::string(1 << 20, 'x'), "application/json", 413},
-        {"a form's body", "POST", "/api/save", "{}", "text/plain", 415},
-        {"a negative value", "POST", "/api/preview",
+        {"a body over 64 KiB", http::verb::post, "/api/ride", std::string(1 << 20, 'x'), "application/json", 413},
+        {"a form's body", http::verb::post, "/api/save", "{}", "text/plain", 415},
+        {"a compressed body", http::verb::post, "/api/save", "{}", "application/json", 415,
+         {{"Content-Encoding", "gzip"}}},
+        {"no token", http::verb::post, "/api/save", "{}", "application/json", 403,
+         {{"X-Oarlume-Token", ""}}},
+        {"another run's token", http::verb::post, "/api/reload", "{}", "application/json", 403,
+         {{"X-Oarlume-Token", "0123456789abcdef0123456789abcdef"}}},
+        {"the page's head", http::verb::head, "/", "", "", 200},
+        {"a negative value", http::verb::post, "/api/preview",
          R"({"changes": [{"section": "MEDIUM", "key": "STAMINA_DRAIN", "raw": -1}]})", "application/json", 400},
-        {"a key the plug-in has not", "POST", "/api/preview",
+        {"a key the plug-in has not", http::verb::post, "/api/preview",
          R"({"changes": [{"section": "MEDIUM", "key": "STAMINA", "raw": 1}]})", "application/json", 400},
     };
     for (const StatusCase& c : cases) {
-        httplib::Request request;
-        request.method = c.method;
-        request.path = c.path;
-        request.body = c.body;
-        if (*c.type != '\0') request.set_header("Content-Type", c.type);
-        httplib::Client http = client();
-        httplib::Result result = http.send(request);
-        ASSERT_TRUE(result) << c.what << ": no answer (" << httplib::to_string(result.error()) << ")";
-        EXPECT_EQ(result->status, c.status) << c.what << ": " << result->body;
+        Answer answer = send(c.method, c.path, c.body, c.type, c.fields);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
         if (c.status >= 400) {
-            json body = json::parse(result->body, nullptr, false);
-            EXPECT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << result->body;
+            json body = json::parse(answer.body, nullptr, false);
+            EXPECT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << answer.body;
         }
     }
     // A page of another site that points its own name at 127.0.0.1, whatever its name says.
     const std::string ours = ":" + std::to_string(server->port());
     for (const std::string& host : {std::string("example.com"), "JSON.evil" + ours}) {
-        httplib::Client http = client();
-        httplib::Result foreign = http.Get("/api/settings", {{"Host", host}});
-        ASSERT_TRUE(foreign) << host;
-        EXPECT_EQ(foreign->status, 403) << host << ": " << foreign->body;
+        Answer foreign = send(http::verb::get, "/api/settings", "", "", {{"Host", host}});
+        EXPECT_EQ(foreign.status, 403) << host << ": " << foreign.body;
     }
 }
 
@@ -153,10 +190,9 @@ TEST_F(TuningServerTest, aServerStoppedBeforeItRunsReturnsAtOnce) {
 TEST_F(TuningServerTest, rideAnswersTheDocumentOfRideJson) {
     start();
     const std::string text = fileText(shippedIni);
-    httplib::Result result = post("/api/ride", {{"ini", text}, {"scenario", "brake-scull"}});
-    ASSERT_TRUE(result);
-    ASSERT_EQ(result->status, 200) << result->body;
-    json served = json::parse(result->body);
+    Answer result = post("/api/ride", {{"ini", text}, {"scenario", "brake-scull"}});
+    ASSERT_EQ(result.status, 200) << result.body;
+    json served = json::parse(result.body);
 
     std::ostringstream out, err;
     ASSERT_EQ(oarlumeSim::runCli({"ride", "--ini", shippedIni.string(), "--scenario", "brake-scull",
@@ -170,7 +206,8 @@ TEST_F(TuningServerTest, rideAnswersTheDocumentOfRideJson) {
     EXPECT_EQ(served["settings"]["rows"], ridden["settings"]["rows"]);
 }
 
-// Each request is answered, by a ride or by 503, and the server still serves afterwards.
+// Each request is answered, by a ride or by 503 past the queue's bound, though more connections
+// come at once than the server keeps open; and the server still serves afterwards.
 TEST_F(TuningServerTest, twoHundredRidesAtOnceAreRiddenOrRefused) {
     start();
     const std::string body = json{{"ini", fileText(shippedIni)}, {"scenario", "scull-from-rest"}}.dump();
@@ -179,10 +216,9 @@ TEST_F(TuningServerTest, twoHundredRidesAtOnceAreRiddenOrRefused) {
     std::vector<std::thread> clients;
     for (int i = 0; i < requests; ++i)
         clients.emplace_back([&] {
-            httplib::Client http = client();
-            httplib::Result result = http.Post("/api/ride", body, "application/json");
-            if (result && result->status == 200) ++ridden;
-            else if (result && result->status == 503) ++refused;
+            const int status = send(http::verb::post, "/api/ride", body, "application/json").status;
+            if (status == 200) ++ridden;
+            else if (status == 503) ++refused;
             else ++other;
         });
     for (std::thread& c : clients) c.join();
@@ -192,9 +228,7 @@ TEST_F(TuningServerTest, twoHundredRidesAtOnceAreRiddenOrRefused) {
     EXPECT_GE(ridden.load(), 1);
     // More rides arrive at once than may wait: the queue's bound turns some away.
     EXPECT_GE(refused.load(), 1);
-    httplib::Result after = client().Get("/api/settings");
-    ASSERT_TRUE(after);
-    EXPECT_EQ(after->status, 200);
+    EXPECT_EQ(get("/api/settings").status, 200);
 }
 
 // The preview's edited run is the ride of the text Save would write.
@@ -202,13 +236,13 @@ TEST_F(TuningServerTest, previewRidesTheTextThatSaveWouldWrite) {
     std::ofstream(ini) << fileText(shippedIni);
     start("turns");
     const json changes = {{{"section", "MEDIUM"}, {"key", "TURNING_FORCE_LEFT_RIGHT"}, {"raw", 1800}}};
-    httplib::Result preview = post("/api/preview", {{"changes", changes}, {"scenario", "turns"}});
-    httplib::Result text = post("/api/ini", {{"changes", changes}});
-    ASSERT_TRUE(preview && text);
-    ASSERT_EQ(preview->status, 200) << preview->body;
-    httplib::Result ride = post("/api/ride", {{"ini", text->body}, {"scenario", "turns"}});
-    ASSERT_TRUE(ride);
-    json answer = json::parse(preview->body), ridden = json::parse(ride->body);
+    Answer preview = post("/api/preview", {{"changes", changes}, {"scenario", "turns"}});
+    Answer text = post("/api/ini", {{"changes", changes}});
+    ASSERT_EQ(preview.status, 200) << preview.body;
+    ASSERT_EQ(text.status, 200) << text.body;
+    Answer ride = post("/api/ride", {{"ini", text.body}, {"scenario", "turns"}});
+    ASSERT_EQ(ride.status, 200) << ride.body;
+    json answer = json::parse(preview.body), ridden = json::parse(ride.body);
     EXPECT_EQ(answer["runs"][1]["summary"], ridden["summary"]);
     EXPECT_NE(answer["runs"][0]["summary"], ridden["summary"]);
     ASSERT_EQ(answer["differing_keys"].size(), 1u);
@@ -217,8 +251,8 @@ TEST_F(TuningServerTest, previewRidesTheTextThatSaveWouldWrite) {
         EXPECT_EQ(answer[drawing].get<std::string>().rfind("<svg", 0), 0u) << drawing;
 
     // The page draws its tables from the lists GET /api/settings gives: they name every figure.
-    httplib::Result settings = client().Get("/api/settings");
-    ASSERT_TRUE(settings);
+    Answer settings = get("/api/settings");
+    ASSERT_EQ(settings.status, 200) << settings.body;
     auto keysOf = [](const json& object) {
         std::set<std::string> keys;
         for (const auto& item : object.items()) keys.insert(item.key());
@@ -229,7 +263,7 @@ TEST_F(TuningServerTest, previewRidesTheTextThatSaveWouldWrite) {
         for (const json& column : columns) keys.insert(column["key"].get<std::string>());
         return keys;
     };
-    json listing = json::parse(settings->body);
+    json listing = json::parse(settings.body);
     EXPECT_EQ(listed(listing["totals"]), keysOf(answer["runs"][1]["summary"]));
     EXPECT_EQ(listed(listing["totals"]), keysOf(answer["summary_differences"]));
     EXPECT_EQ(listed(listing["measures"]), keysOf(answer["maneuvers"][0]["values"]));
@@ -240,34 +274,32 @@ TEST_F(TuningServerTest, saveKeepsTheFileBesideABackupAndRefusesAFileChangedOnDi
     std::ofstream(ini, std::ios::binary) << before;
     start();
     const json change = {{"changes", {{{"section", "MEDIUM"}, {"key", "STAMINA_DRAIN"}, {"raw", 250}}}}};
-    httplib::Result saved = post("/api/save", change);
-    ASSERT_TRUE(saved);
-    ASSERT_EQ(saved->status, 200) << saved->body;
+    Answer saved = post("/api/save", change);
+    ASSERT_EQ(saved.status, 200) << saved.body;
     EXPECT_EQ(fileText(ini), "; mine\r\n[MEDIUM]\r\nSTAMINA_DRAIN = 250 ; per stroke\r\n");
     EXPECT_EQ(fileText(ini.string() + ".bak"), before);
 
     // Someone else's edit since: Save must not overwrite it.
     std::ofstream(ini, std::ios::binary) << "[MEDIUM]\nSTAMINA_DRAIN=7\n";
-    httplib::Result refused = post("/api/save", change);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->status, 409) << refused->body;
+    Answer refused = post("/api/save", change);
+    EXPECT_EQ(refused.status, 409) << refused.body;
     EXPECT_EQ(fileText(ini), "[MEDIUM]\nSTAMINA_DRAIN=7\n");
     // Reloaded, the edit is the file as loaded, and Save goes on from it.
-    ASSERT_EQ(post("/api/reload", json::object())->status, 200);
-    ASSERT_EQ(post("/api/save", change)->status, 200);
+    ASSERT_EQ(post("/api/reload", json::object()).status, 200);
+    ASSERT_EQ(post("/api/save", change).status, 200);
     EXPECT_EQ(fileText(ini), "[MEDIUM]\nSTAMINA_DRAIN=250\n");
     EXPECT_EQ(fileText(ini.string() + ".bak"), "[MEDIUM]\nSTAMINA_DRAIN=7\n");
 }
 
 TEST_F(TuningServerTest, aMissingFileStartsFromTheShippedSettingsAndSaveCreatesIt) {
     start();
-    json settings = json::parse(client().Get("/api/settings")->body);
+    json settings = json::parse(get("/api/settings").body);
+    EXPECT_EQ(settings["token"], server->token());
     EXPECT_FALSE(settings["exists"].get<bool>());
     EXPECT_TRUE(settings["starting_point"].is_string());
     EXPECT_EQ(settings["settings"]["warnings"].size(), 0u);
-    httplib::Result saved = post("/api/save", json::object());
-    ASSERT_TRUE(saved);
-    ASSERT_EQ(saved->status, 200) << saved->body;
+    Answer saved = post("/api/save", json::object());
+    ASSERT_EQ(saved.status, 200) << saved.body;
     EXPECT_EQ(fileText(ini), fileText(shippedIni));
     EXPECT_FALSE(fs::exists(ini.string() + ".bak"));
 }
