@@ -35,6 +35,9 @@ target_link_libraries(oarlume_tests PRIVATE
     simworld harness oarlume_core simhook GTest::gtest GTest::gtest_main)
 target_compile_definitions(oarlume_tests PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(oarlume_tests DISCOVERY_TIMEOUT 60)
+# No two folders include from each other.
+add_test(NAME layout.noFoldersIncludeEachOther
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layout/includeCycles.sh ${CMAKE_SOURCE_DIR})
 
 # oarlume-sim and its tests.
 include(${CMAKE_SOURCE_DIR}/cmake/hostTools.cmake)

@@ -30,7 +30,6 @@
 #include <thread>
 #include <vector>
 
-#include "tools/oarlumeSim/cli/cli.h"
 #include "tools/oarlumeSim/serve/server.h"
 #include "tools/oarlumeSim/serve/session.h"
 
@@ -194,13 +193,16 @@ TEST_F(TuningServerTest, rideAnswersTheDocumentOfRideJson) {
     ASSERT_EQ(result.status, 200) << result.body;
     json served = json::parse(result.body);
 
-    std::ostringstream out, err;
-    ASSERT_EQ(oarlumeSim::runCli({"ride", "--ini", shippedIni.string(), "--scenario", "brake-scull",
-                                  "--json"},
-                                 out, err),
-              0)
-        << err.str();
-    json ridden = json::parse(out.str());
+    // The program itself, as a script would run it: the serve room does not call the commands.
+    const std::string command = std::string("\"") + OARLUME_SIM_BINARY + "\" ride --ini \"" +
+                                shippedIni.string() + "\" --scenario brake-scull --json";
+    std::string out;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    for (char buffer[65536]; std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe);)
+        out.append(buffer, got);
+    ASSERT_EQ(pclose(pipe), 0);
+    json ridden = json::parse(out);
     for (const char* field : {"schema", "kind", "scenario", "summary", "maneuvers", "series"})
         EXPECT_EQ(served[field], ridden[field]) << field;
     EXPECT_EQ(served["settings"]["rows"], ridden["settings"]["rows"]);
