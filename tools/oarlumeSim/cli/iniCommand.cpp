@@ -11,6 +11,7 @@
 #include "tools/oarlumeSim/ini/inspection.h"
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -41,7 +42,7 @@ void printTable(const IniInspection& inspection, std::ostream& out) {
 int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err) {
     // Not the file the plug-in would read: its table would tell of another one.
     if (std::string problem = pluginPathProblem(request.ini); !problem.empty()) {
-        err << "oarlume-sim ini: the ini file " << quotedText(request.ini) << ": " << problem
+        err << commandName("ini") << ": the ini file " << quotedText(request.ini) << ": " << problem
             << "\n";
         return exitUsage;
     }

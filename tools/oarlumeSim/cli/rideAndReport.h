@@ -19,7 +19,7 @@ namespace oarlumeSim {
 // What ride and compare do differently around the steps they share. A ride has one section;
 // a compare one per scenario, several where it chose them (no scenario named).
 struct RideCommandParts {
-    const char* command;  // opens every message ("oarlume-sim ride")
+    std::string command;  // opens every message ("oarlume-sim ride")
     // A ride the command will not take (this scenario, so many seconds for so many files),
     // told on err; null: it takes every one.
     bool (*refuses)(const Scenario& scenario, double seconds, std::size_t files, std::ostream& err);

@@ -14,6 +14,7 @@
 #include "tools/oarlumeSim/ini/guide.h"
 #include "tools/oarlumeSim/files/inputs.h"
 #include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -213,9 +214,9 @@ json TuningSession::preview(const json& request) {
     json document = compareDocument(scenario, seconds, files, false, {files[0].label, files[1].label});
     std::ostringstream track, plot, aligned;
     std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
-    writeTrackSvg(runs, "oarlume-sim serve: " + scenario.name, track);
-    writePlotSvg(runs, "oarlume-sim serve: " + scenario.name, plot);
-    writeAlignedSvg(runs, "oarlume-sim serve: " + scenario.name, aligned);
+    writeTrackSvg(runs, commandName("serve: ") + scenario.name, track);
+    writePlotSvg(runs, commandName("serve: ") + scenario.name, plot);
+    writeAlignedSvg(runs, commandName("serve: ") + scenario.name, aligned);
     document["track_svg"] = track.str();
     document["plot_svg"] = plot.str();
     document["aligned_svg"] = aligned.str();
