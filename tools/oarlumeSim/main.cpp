@@ -7,6 +7,7 @@
 
 #include "tools/oarlumeSim/cli/cli.h"
 #include "tools/oarlumeSim/files/descriptorStream.h"
+#include "tools/oarlumeSim/files/desktop.h"
 #include "tools/oarlumeSim/files/stopCleanup.h"
 #include "tools/oarlumeSim/files/system.h"
 
@@ -25,5 +26,11 @@ int main(int argc, char** argv) {
     int status = oarlumeSim::runCli(args, std::cout, std::cerr);
     std::cout.flush();
     std::cout.rdbuf(previous);
+    // Started by a double-click, its window would close with the reason it did not start.
+    if (status != 0 && oarlumeSim::os::ownsConsoleWindow()) {
+        std::cerr << "Press Enter to close this window." << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    }
     return status;
 }

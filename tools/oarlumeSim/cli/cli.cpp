@@ -207,6 +207,10 @@ std::vector<Block> mainBlocks() {
                "'" + commandName("help ") + markdownFlag +
                    "' prints all of this help as Markdown, as README.md holds it."}),
     };
+    if (playersBuild)
+        blocks.push_back(paragraph(
+            "Started without a command (a double-click), it serves the tuning page of the "
+            "Oarlume.ini beside it and opens the page in the default browser."));
     return blocks;
 }
 
@@ -240,6 +244,10 @@ std::string markdownReference() {
 namespace {
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // A player's double-click: the tuning page of the Oarlume.ini beside the program.
+    if (args.empty() && playersBuild)
+        return runCommand({"serve", options().ini.name, besideProgram(options().ini.defaultValue)},
+                          out, err);
     if (args.empty()) {
         err << mainHelpText();
         return exitUsage;

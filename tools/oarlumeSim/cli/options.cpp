@@ -10,6 +10,7 @@
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/ride/scenario.h"
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -74,6 +75,12 @@ const Options& options() {
         .allManeuvers = flag("--all-maneuvers",
                              "show the knock-on maneuvers (no differing key feeds them) in "
                              "full, not folded into one line"),
+        // Only the players' build opens a browser; the option is everywhere, so that a script
+        // says it once for both.
+        .noBrowser = flag("--no-browser",
+                          playersBuild ? "do not open the page in the default browser"
+                                       : "do not open the page in the browser (this build never "
+                                         "does; OarlumeTuner.exe, the Windows build, does)"),
     };
     return declared;
 }

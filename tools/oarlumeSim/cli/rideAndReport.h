@@ -46,6 +46,12 @@ bool loadScenarioFor(const std::string& command, const std::string& nameOrFile,
 bool prepareFile(const std::string& command, const Scenario& scenario, const std::string& ini,
                  RiddenFile& file, std::ostream& err);
 
+// The shipped settings built into the program, inspected as a file of them would be: what the
+// players' build uses where it finds no Oarlume.ini.
+IniInspection builtInSettings();
+// How reports name them.
+std::string builtInLabel();
+
 // The inspection's warnings, "warning: ..." one a line.
 void printWarnings(const RiddenFile& file, std::ostream& err);
 

@@ -196,7 +196,9 @@ protected:
                 close(messages);
             }
             std::vector<std::string> words = command;
-            for (const char* word : {"serve", "--port", "0", "--ini"}) words.push_back(word);
+            // No browser: the Windows build would open one.
+            for (const char* word : {"serve", "--no-browser", "--port", "0", "--ini"})
+                words.push_back(word);
             words.push_back(ini.string());
             std::vector<char*> argv;
             for (std::string& word : words) argv.push_back(word.data());
@@ -217,7 +219,7 @@ protected:
                 break;
             }
         }
-        // The rest of its output (two lines) stays in the pipe, open until the child ends.
+        // The rest of its output (a few lines) stays in the pipe, open until the child ends.
         output = out[0];
         const std::string prefix = "http://127.0.0.1:";
         ASSERT_EQ(line.rfind(prefix, 0), 0u) << "serve printed " << line;
