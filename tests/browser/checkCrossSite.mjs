@@ -2,12 +2,13 @@
 // 127.0.0.1 on another port (served here), it tries every write a browser lets a page send
 // elsewhere without asking (no-cors text/plain fetches, a form, a beacon), with and without a
 // Save hidden in the body, then fetches that would need the server's leave, and a read of the
-// token. Takes the program; gives one line per fault, exit 1 if the settings file changed.
+// token. Takes the program and --runner RUNNER (how to start it, e.g. cmake/wineRun.sh for
+// OarlumeTuner.exe); gives one line per fault, exit 1 if the settings file changed.
 import { createServer } from 'node:http';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launchChromium, startServe } from './chromium.mjs';
+import { checkArguments, launchChromium, startServe } from './chromium.mjs';
 
 const deadline = setTimeout(() => {
   console.error('cross-site check: no answer within 120 s');
@@ -15,7 +16,7 @@ const deadline = setTimeout(() => {
 }, 120_000);
 deadline.unref();
 
-const [binary] = process.argv.slice(2);
+const { program } = checkArguments(process.argv.slice(2));
 const source = resolve(new URL('../..', import.meta.url).pathname);
 const faults = [];
 
@@ -78,7 +79,7 @@ async function main() {
   const ini = join(folder, 'Oarlume.ini');
   copyFileSync(join(source, 'Oarlume.ini'), ini);
   const original = readFileSync(ini);
-  const server = await startServe(binary, ['--ini', ini]);
+  const server = await startServe(program, ['--ini', ini]);
   const elsewhere = createServer((request, response) => {
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
     response.end(attackerPage(server.url));
@@ -96,7 +97,7 @@ async function main() {
     await browser.close();
     elsewhere.close();
     const code = await server.stop();
-    if (code !== 0) faults.push(`oarlume-sim serve ended with ${code} on SIGTERM`);
+    if (code !== 0) faults.push(`${program.binary} serve ended with ${code} when stopped`);
   }
   if (!readFileSync(ini).equals(original)) faults.push(`a page on ${origin} changed ${ini}`);
   const token = attempts.find((a) => a.name === 'read token');

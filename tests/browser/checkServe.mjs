@@ -1,12 +1,14 @@
 // The tuning page of oarlume-sim serve in Debian's headless Chromium, as a tuner uses it: load,
 // change a value, check the figures against `ride --json`, see it fit windows 1024 and 1440 px
-// wide, Download, Save, Reload after a change on disk. Takes the program and --shots DIR; gives a
-// line per check, screenshots, exit 1 on a fault.
+// wide, Download, Save, Reload after a change on disk. Takes the program, --runner RUNNER (how to
+// start it, e.g. cmake/wineRun.sh for OarlumeTuner.exe), --ride PROGRAM (whose `ride --json` the
+// page must match; default: the program itself) and --shots DIR; gives a line per check,
+// screenshots, exit 1 on a fault.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { coloursOf, launchChromium, layoutFaults, startServe, widths } from './chromium.mjs';
+import { checkArguments, coloursOf, launchChromium, layoutFaults, startServe, widths } from './chromium.mjs';
 
 const deadline = setTimeout(() => {
   console.error('serve page check: no answer within 120 s');
@@ -14,7 +16,10 @@ const deadline = setTimeout(() => {
 }, 120_000);
 deadline.unref();
 
-const [binary, , shots = 'build/browser'] = process.argv.slice(2);
+const { program, options } = checkArguments(process.argv.slice(2));
+const shots = options.shots ?? 'build/browser';
+// The figures the page must show come from this program's own ride (Linux's for the exe).
+const ride = options.ride ?? program.binary;
 const source = resolve(new URL('../..', import.meta.url).pathname);
 const faults = [];
 const expect = (ok, fault) => { if (!ok) faults.push(fault); };
@@ -37,7 +42,7 @@ async function changeAndCompare(page, folder) {
   await download.saveAs(edited);
   const text = readFileSync(edited, 'utf8');
   expect(/^GOING_STRAIGHT_FORCE_FORWARD=2500$/m.test(text), 'the download lacks the new value');
-  const ridden = JSON.parse(execFileSync(binary, ['ride', '--ini', edited, '--scenario', 'tour', '--json'],
+  const ridden = JSON.parse(execFileSync(ride, ['ride', '--ini', edited, '--scenario', 'tour', '--json'],
                                          { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
   const shown = await summaryOf(page);
   for (const [key, value] of Object.entries(shown))
@@ -113,7 +118,7 @@ async function main() {
   copyFileSync(join(source, 'Oarlume.ini'), ini);
   const original = readFileSync(ini, 'utf8');
   let taken = [];
-  const server = await startServe(binary, ['--ini', ini]);
+  const server = await startServe(program, ['--ini', ini]);
   const browser = await launchChromium({ width: 1400, height: 1000 });
   try {
     const page = await browser.context.newPage();
@@ -127,7 +132,7 @@ async function main() {
     await page.goto(server.url, { waitUntil: 'load', timeout: 30_000 });
     await page.waitForSelector('body[data-drawn]', { timeout: 30_000 });
     const note = await page.textContent('#physics-note');
-    const rideText = execFileSync(binary, ['ride', '--ini', ini, '--scenario', 'forward', '--seconds', '1'],
+    const rideText = execFileSync(ride, ['ride', '--ini', ini, '--scenario', 'forward', '--seconds', '1'],
                                   { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     expect(note.length > 0 && rideText.includes(`\n${note}\n`), `the page's note "${note}" is not the one ride prints`);
     const downloaded = await changeAndCompare(page, folder);
@@ -141,7 +146,7 @@ async function main() {
   } finally {
     await browser.close();
     const code = await server.stop();
-    expect(code === 0, `oarlume-sim serve ended with ${code} on SIGTERM`);
+    expect(code === 0, `${program.binary} serve ended with ${code} when stopped`);
     rmSync(folder, { recursive: true, force: true });
   }
   for (const fault of faults) console.log(`  FAULT serve page: ${fault}`);
