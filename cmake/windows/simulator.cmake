@@ -31,6 +31,10 @@ foreach(library CLI11::CLI11 nlohmann_json::nlohmann_json Boost::headers)
     add_library(${library} INTERFACE IMPORTED)
     target_include_directories(${library} SYSTEM INTERFACE ${OARLUME_HOST_HEADERS})
 endforeach()
+# Boost's exceptions without the header's file name: that name depends on how the compiler found
+# the header (a compiler cache makes it relative), and the exe must be the same bytes however it
+# was built.
+target_compile_definitions(Boost::headers INTERFACE BOOST_DISABLE_CURRENT_LOCATION)
 # The ini checker reads text in memory with the plug-in's own reader of platform/iniReader.cpp,
 # which the Windows core leaves to the system's profile reader.
 add_library(oarlume_ini_text_reader STATIC ${CMAKE_SOURCE_DIR}/platform/iniReader.cpp)
