@@ -15,7 +15,7 @@ set(fuzzTargets
     "scenario-fuzz fuzz/scenarioFuzzTarget.cpp tools/oarlumeSim/ride/scenario.cpp
         tools/oarlumeSim/ride/builtinScenarios.cpp
         tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/files/posix/system.cpp
-        tools/oarlumeSim/text/userText.cpp"
+        tools/oarlumeSim/text/userText.cpp tools/oarlumeSim/text/reference.cpp"
     "ini-check-fuzz fuzz/iniCheckFuzzTarget.cpp tools/oarlumeSim/ini/inspection.cpp
         tools/oarlumeSim/ini/lines.cpp tools/oarlumeSim/ini/settingUses.cpp
         tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/files/posix/system.cpp
