@@ -45,13 +45,13 @@ int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err) 
     const std::string path = request.named ? request.ini : defaultIniPath();
     // Not the file the plug-in would read: its table would tell of another one.
     if (std::string problem = pluginPathProblem(path); !problem.empty()) {
-        err << commandName("ini") << ": the ini file " << quotedText(path) << ": " << problem
+        err << commandName("ini") << ": the ini file " << quotedPath(path) << ": " << problem
             << "\n";
         return exitUsage;
     }
     const bool builtIn = !request.named && path.empty();  // nothing found: the shipped settings
     IniInspection inspection = builtIn ? builtInSettings() : inspectIni(path);
-    printTable(inspection, builtIn ? builtInLabel() : printable(path), out);
+    printTable(inspection, builtIn ? builtInLabel() : printablePath(path), out);
     for (const IniWarning& warning : inspection.warnings)
         out << "warning: " << warning.text << "\n";
     if (std::string more = moreWarningsText(inspection); !more.empty())

@@ -46,7 +46,7 @@ void tellPlayer(const ServeLaunch& launch, const TuningSession& session, int por
     if (port != launch.port && launch.port != 0)
         out << "(port " << launch.port << " is in use by another program: this page is on port "
             << port << ")" << std::endl;
-    const std::string file = printable(launch.ini, pathLimit);
+    const std::string file = printablePath(launch.ini);
     if (session.startsFromShipped())
         out << "The file " << file << " does not exist yet: the page offers the shipped "
             << "settings, and Save creates it." << std::endl;
@@ -90,11 +90,11 @@ bool serveTuningPage(const ServeLaunch& launch, std::ostream& out, std::ostream&
         tellPlayer(launch, session, server->port(), out);
     } else {
         if (session.startsFromShipped())
-            out << printable(setup.ini)
+            out << printablePath(setup.ini)
                 << " does not exist yet: the page offers the shipped settings; Save creates it"
                 << std::endl;
         else
-            out << "editing " << printable(setup.ini) << std::endl;
+            out << "editing " << printablePath(setup.ini) << std::endl;
         out << "Ctrl-C stops the server" << std::endl;
     }
     server->run();
