@@ -1,8 +1,9 @@
 #!/bin/bash
 # A player's double-click on OarlumeTuner.exe, under wine: started without arguments from
 # another folder, it serves the Oarlume.ini beside it (in a game folder, spaces in its name),
-# moves past a taken default port and opens the page's address in the browser. Wine's browser setting (HKCU\Software\Wine\WineBrowser,
-# "Browsers") points at a recorder for the run, which writes down the address it is given.
+# moves past a taken default port and opens the page's address in the browser. Wine's browser
+# setting (HKCU\Software\Wine\WineBrowser, "Browsers") points at a recorder for the run, which
+# writes down the address it is given.
 # Takes the runner (cmake/wineRun.sh), the exe and a settings file; gives exit 0 when the
 # address the browser got answers the page, on the file beside the exe.
 # Usage: doubleClick.sh RUNNER EXE INI
