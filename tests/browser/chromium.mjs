@@ -53,7 +53,8 @@ export function checkArguments(words) {
 // of its own runs). It is also ended if this process exits first.
 export function startServe(program, args) {
   const { binary, runner } = typeof program === 'string' ? { binary: program } : program;
-  const words = [binary, 'serve', '--no-browser', '--port', '0', ...args];
+  // Only the Windows build (under its runner) opens a browser, and only it knows --no-browser.
+  const words = [binary, 'serve', ...(runner ? ['--no-browser'] : []), '--port', '0', ...args];
   const server = runner ? spawn(runner, words, { stdio: ['ignore', 'pipe', 'inherit'] })
                         : spawn(words[0], words.slice(1), { stdio: ['ignore', 'pipe', 'inherit'] });
   const stop = () => { if (server.exitCode === null) server.kill(runner ? 'SIGINT' : 'SIGTERM'); };

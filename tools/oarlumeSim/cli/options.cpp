@@ -75,12 +75,8 @@ const Options& options() {
         .allManeuvers = flag("--all-maneuvers",
                              "show the knock-on maneuvers (no differing key feeds them) in "
                              "full, not folded into one line"),
-        // Only the players' build opens a browser; the option is everywhere, so that a script
-        // says it once for both.
-        .noBrowser = flag("--no-browser",
-                          playersBuild ? "do not open the page in the default browser"
-                                       : "do not open the page in the browser (this build never "
-                                         "does; OarlumeTuner.exe, the Windows build, does)"),
+        // Only the players' build opens a browser, and only it has this option.
+        .noBrowser = flag("--no-browser", "do not open the page in the default browser"),
     };
     return declared;
 }

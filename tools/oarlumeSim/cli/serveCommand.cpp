@@ -59,8 +59,8 @@ const Command& serveDeclaration() {
                 {&o.scenario, &request->scenario,
                  "the scenario picked first; a file joins the built-in ones in the page's list"},
                 {&o.port, &request->port},
-                {&o.noBrowser, &request->noBrowser},
             };
+            if (playersBuild) line.options.push_back({&o.noBrowser, &request->noBrowser});
             line.settle = [&o, request](const Given& given) {
                 request->portGiven = given.has(o.port.name);
                 return std::string();

@@ -196,9 +196,10 @@ protected:
                 close(messages);
             }
             std::vector<std::string> words = command;
-            // No browser: the Windows build would open one.
-            for (const char* word : {"serve", "--no-browser", "--port", "0", "--ini"})
-                words.push_back(word);
+            words.push_back("serve");
+            // No browser: the Windows build, under its runner, would open one.
+            if (command.size() > 1) words.push_back("--no-browser");
+            for (const char* word : {"--port", "0", "--ini"}) words.push_back(word);
             words.push_back(ini.string());
             std::vector<char*> argv;
             for (std::string& word : words) argv.push_back(word.data());
