@@ -62,7 +62,7 @@ constexpr auto evictionGrace = std::chrono::milliseconds(200);
 // Connections the system holds until they are accepted.
 constexpr int listenBacklog = 256;
 
-enum class Work { asset, settings, ride, preview, ini, save, reload };
+enum class Work { asset, settings, ride, preview, read, ini, save, reload, versions, restore };
 
 struct Route {
     std::string_view path;
@@ -82,6 +82,9 @@ constexpr Route routes[] = {
     {"/api/ini", http::verb::post, Work::ini, nullptr, nullptr},
     {"/api/save", http::verb::post, Work::save, nullptr, nullptr},
     {"/api/reload", http::verb::post, Work::reload, nullptr, nullptr},
+    {"/api/read", http::verb::post, Work::read, nullptr, nullptr},
+    {"/api/versions", http::verb::get, Work::versions, nullptr, nullptr},
+    {"/api/restore", http::verb::post, Work::restore, nullptr, nullptr},
 };
 
 Response answerWith(http::status status, const char* type, std::string body) {
@@ -132,6 +135,9 @@ Response apiAnswer(const Route& route, TuningSession& session, const std::string
         case Work::ini: return answerWith(http::status::ok, "text/plain", session.editedText(body));
         case Work::save: return jsonAnswer(http::status::ok, session.save(body));
         case Work::reload: return jsonAnswer(http::status::ok, session.reload());
+        case Work::read: return jsonAnswer(http::status::ok, session.read(body));
+        case Work::versions: return jsonAnswer(http::status::ok, session.versions());
+        case Work::restore: return jsonAnswer(http::status::ok, session.restore(body));
         case Work::asset: break;
         }
     } catch (const ApiError& error) {
