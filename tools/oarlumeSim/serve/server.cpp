@@ -59,6 +59,8 @@ constexpr std::size_t lingerBytes = 1024 * 1024;
 // At the connection limit the one that has waited longest without a whole request makes room,
 // once it has waited this long: a younger one's request may be on its way still.
 constexpr auto evictionGrace = std::chrono::milliseconds(200);
+// A reading no longer than this is answered on the I/O thread.
+constexpr std::size_t quickReadBytes = 1024;
 // Connections the system holds until they are accepted.
 constexpr int listenBacklog = 256;
 
@@ -135,7 +137,7 @@ Response apiAnswer(const Route& route, TuningSession& session, const std::string
         case Work::ini: return answerWith(http::status::ok, "text/plain", session.editedText(body));
         case Work::save: return jsonAnswer(http::status::ok, session.save(body));
         case Work::reload: return jsonAnswer(http::status::ok, session.reload());
-        case Work::read: return jsonAnswer(http::status::ok, session.read(body));
+        case Work::read: return jsonAnswer(http::status::ok, TuningSession::read(body));
         case Work::versions: return jsonAnswer(http::status::ok, session.versions());
         case Work::restore: return jsonAnswer(http::status::ok, session.restore(body));
         case Work::asset: break;
@@ -401,6 +403,10 @@ private:
         stream_.expires_never();
         const Route& route = *route_;
         if (route.work == Work::asset) return answer(assetAnswer(route));
+        // A reading of a typed value takes microseconds and no session: it waits for no ride. A
+        // long text (a page pasted into a field) costs milliseconds, and goes to the worker.
+        if (route.work == Work::read && parser_->get().body().size() <= quickReadBytes)
+            return answer(apiAnswer(route, state_.session, state_.token, parser_->get().body()));
         const bool rides = route.work == Work::ride || route.work == Work::preview;
         if (rides && state_.ridesIn > rideQueueBound)
             return refuse({http::status::service_unavailable,

@@ -298,7 +298,7 @@ json TuningSession::preview(const json& request) {
     return document;
 }
 
-json TuningSession::read(const json& request) const {
+json TuningSession::read(const json& request) {
     for (const char* field : {"section", "key", "text"})
         if (!request.contains(field) || !request[field].is_string())
             throw ApiError(400, "a reading needs \"section\", \"key\" and \"text\", each a text");

@@ -56,7 +56,8 @@ public:
     nlohmann::json preview(const nlohmann::json& request);
     // POST /api/read: {"section", "key", "text"} -> what the plug-in reads from text as that
     // key's value in a file: {"raw", "used", "as_typed", "warning"}, by the ini command's code.
-    nlohmann::json read(const nlohmann::json& request) const;
+    // It touches no session, so the server answers it at once, never behind a ride.
+    static nlohmann::json read(const nlohmann::json& request);
     // POST /api/ini: {"changes": [...]} -> the text Save would write, byte for byte.
     std::string editedText(const nlohmann::json& request) const;
     // POST /api/save: {"changes": [...]} -> where the file and its backup went.
