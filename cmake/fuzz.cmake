@@ -14,10 +14,12 @@ set(fuzzTargets
     "ini-fuzz fuzz/iniFuzzTarget.cpp fuzz/iniModel.cpp platform/iniReader.cpp"
     "scenario-fuzz fuzz/scenarioFuzzTarget.cpp tools/oarlumeSim/ride/scenario.cpp
         tools/oarlumeSim/ride/builtinScenarios.cpp
-        tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/text/userText.cpp"
+        tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/files/posix/system.cpp
+        tools/oarlumeSim/text/userText.cpp tools/oarlumeSim/text/reference.cpp"
     "ini-check-fuzz fuzz/iniCheckFuzzTarget.cpp tools/oarlumeSim/ini/inspection.cpp
         tools/oarlumeSim/ini/lines.cpp tools/oarlumeSim/ini/settingUses.cpp
-        tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/text/userText.cpp")
+        tools/oarlumeSim/files/inputs.cpp tools/oarlumeSim/files/posix/system.cpp
+        tools/oarlumeSim/text/userText.cpp")
 foreach(line ${fuzzTargets})
     separate_arguments(sources UNIX_COMMAND "${line}")
     list(POP_FRONT sources target)

@@ -34,6 +34,15 @@ add_executable(oarlume_tests ${TEST_SOURCES})
 target_link_libraries(oarlume_tests PRIVATE
     simworld harness oarlume_core simhook GTest::gtest GTest::gtest_main)
 target_compile_definitions(oarlume_tests PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+# Test sources build fast, the code under test as it ships: the tests at -O0 with line tables
+# only (their own code is tables and comparisons; the plug-in and the tools they run are
+# libraries built with the preset's flags), GoogleTest's header parsed once for the target.
+# Under AddressSanitizer this takes a test source from about 40 s to 5.
+function(oarlume_test_program target)
+    target_compile_options(${target} PRIVATE -O0 -g1)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${ARGN})
+endfunction()
+oarlume_test_program(oarlume_tests)
 gtest_discover_tests(oarlume_tests DISCOVERY_TIMEOUT 60)
 # No two folders include from each other.
 add_test(NAME layout.noFoldersIncludeEachOther

@@ -26,6 +26,7 @@ target_compile_definitions(oarlume_sim_tests PRIVATE
     OARLUME_VERSION="${PROJECT_VERSION}"
     OARLUME_SIM_BINARY="$<TARGET_FILE:oarlume-sim>")
 add_dependencies(oarlume_sim_tests oarlume-sim)
+oarlume_test_program(oarlume_sim_tests <nlohmann/json.hpp>)
 gtest_discover_tests(oarlume_sim_tests DISCOVERY_TIMEOUT 60)
 
 # serve against hostile clients on raw sockets, the program as a child process: this build's, and
@@ -36,6 +37,7 @@ add_executable(serve_abuse_tests ${OARLUME_SIM_DIR}/serve/tests/wire/serveAbuseT
 target_link_libraries(serve_abuse_tests PRIVATE
     GTest::gtest nlohmann_json::nlohmann_json ZLIB::ZLIB Threads::Threads)
 target_compile_definitions(serve_abuse_tests PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+oarlume_test_program(serve_abuse_tests)
 add_test(NAME oarlumeSim.serveAbuse COMMAND serve_abuse_tests $<TARGET_FILE:oarlume-sim>)
 set_tests_properties(oarlumeSim.serveAbuse PROPERTIES RUN_SERIAL TRUE)
 

@@ -15,15 +15,22 @@ int main(int argc, char** argv) {
     // number and receives what was meant for stdout.
     bool closed[3] = {};
     oarlumeSim::os::guardStandardDescriptors(closed);
+    // Names in any script read as letters in a Windows console, as they do in a terminal.
+    oarlumeSim::os::useUtf8Console();
     // A reader gone away is a write that failed (EPIPE), told and not taken for success.
     oarlumeSim::os::ignoreBrokenPipes();
     oarlumeSim::removePartialsOnStop();
     // stdout keeps why a write failed; one that was closed fails every write the command makes.
     oarlumeSim::DescriptorBuffer standardOutput(1, closed[1] ? EBADF : 0);
     std::streambuf* previous = std::cout.rdbuf(&standardOutput);
+    // Messages through the same seam, so a Windows console gets them as letters too.
+    oarlumeSim::DescriptorBuffer standardError(2, closed[2] ? EBADF : 0);
+    std::streambuf* previousError = std::cerr.rdbuf(&standardError);
     std::vector<std::string> args(argv + 1, argv + argc);
     int status = oarlumeSim::runCli(args, std::cout, std::cerr);
     std::cout.flush();
     std::cout.rdbuf(previous);
+    std::cerr.flush();
+    std::cerr.rdbuf(previousError);
     return status;
 }

@@ -152,12 +152,12 @@ void printText(const std::vector<RiddenScenario>& sections, bool allManeuvers, s
         }
     } else {
         const Scenario& scenario = sections.front().scenario;
-        out << "Scenario " << printable(scenario.name);
+        out << "Scenario " << printablePath(scenario.name);
         if (!scenario.description.empty()) out << ": " << scenario.description;
         out << "\n";
     }
     for (std::size_t i = 0; i < files.size(); ++i)
-        out << fileLetter(i) << " = " << printable(files[i].label)
+        out << fileLetter(i) << " = " << printablePath(files[i].label)
             << (i == 0 ? " (the reference)" : "") << "\n";
     out << physicsNote << "\n\n";
     NotesWanted notes;
@@ -180,7 +180,7 @@ void printText(const std::vector<RiddenScenario>& sections, bool allManeuvers, s
 // bound would take more memory than a tuner's machine should give.
 bool refuses(const Scenario& scenario, double seconds, std::size_t files, std::ostream& err) {
     if (scenario.iniMissing) {
-        err << command << ": scenario " << printable(scenario.name)
+        err << command << ": scenario " << printablePath(scenario.name)
             << " rides without a settings file, so there is nothing to compare\n";
         return true;
     }

@@ -18,7 +18,7 @@ namespace oarlumeSim {
 namespace {
 
 void printTable(const IniInspection& inspection, std::ostream& out) {
-    out << "Settings as the plug-in reads them from " << printable(inspection.path) << "\n";
+    out << "Settings as the plug-in reads them from " << printablePath(inspection.path) << "\n";
     out << "(the file holds thousandths: the value used is found x 0.001)\n\n";
     out << format("%2s  %-26s  %-42s  %10s  %s\n", "#", "section", "key", "found", "used");
     for (std::size_t i = 0; i < inspection.values.size(); ++i) {
@@ -40,7 +40,7 @@ void printTable(const IniInspection& inspection, std::ostream& out) {
 int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err) {
     // Not the file the plug-in would read: its table would tell of another one.
     if (std::string problem = pluginPathProblem(request.ini); !problem.empty()) {
-        err << "oarlume-sim ini: the ini file " << quotedText(request.ini) << ": " << problem
+        err << "oarlume-sim ini: the ini file " << quotedPath(request.ini) << ": " << problem
             << "\n";
         return exitUsage;
     }

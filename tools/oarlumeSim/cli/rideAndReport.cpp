@@ -160,17 +160,17 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
     }
     std::string path = ini.empty() ? defaultIniPath() : ini;
     if (path.empty()) {
-        err << command << ": no Oarlume.ini in this folder nor at " << printable(OARLUME_SOURCE_DIR)
+        err << command << ": no Oarlume.ini in this folder nor at " << printablePath(OARLUME_SOURCE_DIR)
             << "; name one with --ini FILE\n";
         return false;
     }
     if (std::string problem = inputProblem(path, iniFileLimit); !problem.empty()) {
-        err << command << ": cannot read the ini file " << quotedText(path) << ": " << problem
+        err << command << ": cannot read the ini file " << quotedPath(path) << ": " << problem
             << "\n";
         return false;
     }
     if (std::string problem = pluginPathProblem(path); !problem.empty()) {
-        err << command << ": the ini file " << quotedText(path) << ": " << problem << "\n";
+        err << command << ": the ini file " << quotedPath(path) << ": " << problem << "\n";
         return false;
     }
     file.label = path;

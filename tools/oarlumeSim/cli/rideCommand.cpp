@@ -20,12 +20,12 @@ namespace {
 void printText(const std::vector<RiddenScenario>& sections, std::ostream& out) {
     const Scenario& scenario = sections.front().scenario;
     const RiddenFile& file = sections.front().files.front();
-    out << "Scenario " << printable(scenario.name);
+    out << "Scenario " << printablePath(scenario.name);
     if (!scenario.description.empty()) out << ": " << scenario.description;
     out << "\nSettings: "
         << (scenario.iniMissing
                 ? "none (the scenario rides without a settings file: every force is 0)"
-                : printable(file.label))
+                : printablePath(file.label))
         << "\n";
     out << physicsNote << "\n\n";
     printSecondTable(file.ride, out);

@@ -23,6 +23,10 @@ std::string inputProblem(const std::string& path, std::uintmax_t limit);
 bool readInput(const std::string& path, std::uintmax_t limit, std::string& bytes,
                std::string& problem);
 
+// Whether another program holds path open so that it may not be read now (Windows' sharing;
+// never elsewhere).
+bool heldOpen(const std::string& path);
+
 // Why the plug-in's own reader would read another file than the one path names (its Linux
 // reader takes '\' for a folder separator, as Windows does, where '\' is a character of a
 // name); empty when it reads this very file.

@@ -3,7 +3,6 @@
 #include "tools/oarlumeSim/files/outputs.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "tools/oarlumeSim/files/replace.h"
@@ -26,7 +25,7 @@ OutputFiles::~OutputFiles() {
 }
 
 void OutputFiles::fail(const File& file, const std::string& why) {
-    err_ << command_ << ": cannot write the " << file.what << " file " << quotedText(file.path)
+    err_ << command_ << ": cannot write the " << file.what << " file " << quotedPath(file.path)
          << ": " << why << "\n";
     ok_ = false;
 }
@@ -51,9 +50,9 @@ std::ostream* OutputFiles::open(const std::string& path, const char* what) {
     if (path.empty()) return nullptr;
     File file{path, path, "", what, -1, nullptr, nullptr};
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(os::nativePath(path), error);
     if (fs::is_directory(status)) {
-        fail(file, std::strerror(EISDIR));
+        fail(file, os::reasonOf(EISDIR));
         return nullptr;
     }
     // A pipe or a device (a FIFO, /dev/null, /dev/stdout on a terminal) is written where it is:
@@ -62,7 +61,8 @@ std::ostream* OutputFiles::open(const std::string& path, const char* what) {
     // place under a new name, made exclusively: a link planted there is never followed.
     int failure = 0;
     if (fs::is_regular_file(status)) {
-        if (fs::path real = fs::canonical(path, error); !error) file.place = real.string();
+        if (fs::path real = fs::canonical(os::nativePath(path), error); !error)
+            file.place = os::pathText(real);
         failure = createBeside(file.place, 0666, file.partial, file.descriptor);
     } else if (!fs::exists(status)) {
         failure = createBeside(path, 0666, file.partial, file.descriptor);
@@ -71,7 +71,7 @@ std::ostream* OutputFiles::open(const std::string& path, const char* what) {
     }
     if (failure != 0) {
         file.partial.clear();
-        fail(file, std::strerror(failure));
+        fail(file, os::reasonOf(failure));
         return nullptr;
     }
     if (!file.partial.empty()) removeOnStop(file.partial);
@@ -84,10 +84,10 @@ std::ostream* OutputFiles::open(const std::string& path, const char* what) {
 bool OutputFiles::close() {
     for (File& file : files_) {
         if (int error = finish(file); error != 0) {
-            fail(file, std::strerror(error));
+            fail(file, os::reasonOf(error));
         } else if (!file.partial.empty()) {
             if (int moving = os::moveReplacing(file.partial, file.place); moving != 0)
-                fail(file, std::strerror(moving));
+                fail(file, os::reasonOf(moving));
         }
         if (!file.partial.empty()) {
             os::removeFile(file.partial);  // still there only when it failed

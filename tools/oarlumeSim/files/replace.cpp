@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <tuple>
 
@@ -42,7 +41,8 @@ std::string freeName(const std::string& path) {
     std::error_code ignored;
     for (;;) {
         std::string candidate = path + partialSuffix(random);
-        if (fs::symlink_status(candidate, ignored).type() == fs::file_type::not_found)
+        if (fs::symlink_status(os::nativePath(candidate), ignored).type() ==
+            fs::file_type::not_found)
             return candidate;
     }
 }
@@ -50,10 +50,11 @@ std::string freeName(const std::string& path) {
 // The file a path names: a link's target, which is replaced while the link stays; the path
 // itself, with the problem, when the link leads nowhere.
 std::string fileNamed(const std::string& path, std::string& problem) {
+    const fs::path native = os::nativePath(path);
     std::error_code error;
-    if (!fs::is_symlink(path, error)) return path;
-    fs::path real = fs::canonical(path, error);
-    if (!error) return real.string();
+    if (!fs::is_symlink(native, error)) return path;
+    fs::path real = fs::canonical(native, error);
+    if (!error) return os::pathText(real);
     problem = error.message();
     return path;
 }
@@ -74,20 +75,26 @@ int writeBeside(const std::string& near, const os::Rights* rights, const std::st
 
 // Whether path holds exactly expected; error tells when it could not be read.
 bool holds(const std::string& path, const std::string& expected, int& error) {
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    errno = 0;
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = errno != 0 ? errno : EIO;
-        return false;
-    }
+    int descriptor = -1;
+    if ((error = os::openToRead(path, descriptor)) != 0) return false;
     std::string bytes(expected.size() + 1, '\0');  // one more: a longer file differs
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    error = std::ferror(file.get()) ? EIO : 0;
-    return error == 0 && got == expected.size() &&
-           std::memcmp(bytes.data(), expected.data(), got) == 0;
+    std::size_t size = 0, got = 0;
+    do {
+        error = os::readSome(descriptor, bytes.data() + size, bytes.size() - size, got);
+        size += got;
+    } while (error == 0 && got > 0 && size < bytes.size());
+    os::closeRead(descriptor);
+    return error == 0 && size == expected.size() &&
+           std::memcmp(bytes.data(), expected.data(), size) == 0;
+}
+
+// Errors that mean this user may not make or change a file there, whoever else could.
+bool forbidden(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+std::string folderRefusal(const std::string& folder, int error) {
+    return "cannot make files in the folder " + quotedPath(folder) + " (" + os::reasonOf(error) +
+           "), where Save writes the new version beside the file: Download the text and copy "
+           "it in by hand, or run the tuner on a copy in a folder you own";
 }
 
 // A second name for the file at from, or, where the file system has none, a copy of bytes
@@ -113,14 +120,26 @@ int createBeside(const std::string& path, unsigned mode, std::string& made, int&
     }
 }
 
+std::string heldOpenProblem(const std::string& path) {
+    return quotedPath(path) +
+           " is open in another program that keeps others from using it; close it there and "
+           "Save again (the page keeps your changes)";
+}
+
 Replaced replaceFile(const Replacement& request) {
-    const std::string named = quotedText(request.path);
+    const std::string named = quotedPath(request.path);
     std::string problem;
     const std::string target = fileNamed(request.path, problem);
     if (!problem.empty())
         return stopped(Outcome::failed, "cannot follow the link " + named + ": " + problem);
-    std::string folder = fs::path(target).parent_path().string();
+    std::string folder = os::pathText(os::nativePath(target).parent_path());
     if (folder.empty()) folder = ".";
+    const auto mayNotWrite = [&](int error) {
+        return stopped(Outcome::refused, "you may not write " + named + " (" +
+                                             os::reasonOf(error) +
+                                             "): Download the text and copy it in by hand, or "
+                                             "run the tuner as the file's owner");
+    };
 
     os::Rights rights;
     if (request.existed) {
@@ -129,33 +148,28 @@ Replaced replaceFile(const Replacement& request) {
                        ? stopped(Outcome::changed, named + " was removed on disk since it was "
                                                            "loaded; Reload, then Save again")
                        : stopped(Outcome::failed, "cannot read the rights of " + named + ": " +
-                                                      std::strerror(error));
+                                                      os::reasonOf(error));
         // Read-only is the owner's word, which even a user who could write anyway keeps.
         if (rights.readOnly)
             return stopped(Outcome::refused,
-                           named + " is read-only, so Save leaves it alone; make it writable "
-                                   "(chmod u+w, or clear Read-only in its properties) and Save "
-                                   "again, or Download the text");
-        if (int error = os::writeAccess(target))
-            return stopped(Outcome::refused, "you may not write " + named + " (" +
-                                                 std::strerror(error) +
-                                                 "); Save as its owner, or Download the text");
+                           named + " is read-only, so Save leaves it alone: " +
+                               os::clearReadOnlyAdvice() +
+                               " and Save again, or Download the text and copy it in by hand");
+        if (int error = os::writeAccess(target)) return mayNotWrite(error);
     }
     os::Rights folderRights;
     int folderError = os::rightsOf(folder, folderRights);
     if (folderError == 0) folderError = folderRights.readOnly ? EACCES : os::writeAccess(folder);
-    if (folderError != 0)
-        return stopped(Outcome::refused,
-                       "cannot make files in the folder " + quotedText(folder) + " (" +
-                           std::strerror(folderError) +
-                           "), where Save writes the new version and keeps the previous one; "
-                           "make the folder writable, or Download the text");
+    if (folderError != 0) return stopped(Outcome::refused, folderRefusal(folder, folderError));
 
     // The new version, whole and with the file's rights, before it takes the file's place.
+    // Where only trying tells whether the folder takes new files (Windows), this is the try.
     std::string made;
     if (int error = writeBeside(target, request.existed ? &rights : nullptr, request.text, made))
-        return stopped(Outcome::failed, "cannot write " + named + ": " + std::strerror(error) +
-                                            "; the file is as it was");
+        return forbidden(error) ? stopped(Outcome::refused, folderRefusal(folder, error))
+                                : stopped(Outcome::failed, "cannot write " + named + ": " +
+                                                               os::reasonOf(error) +
+                                                               "; the file is as it was");
     if (request.beforeSwap) request.beforeSwap();
 
     Replaced result;
@@ -167,7 +181,7 @@ Replaced replaceFile(const Replacement& request) {
                        ? stopped(Outcome::changed, named + " was made on disk meanwhile; Reload "
                                                            "takes it, then Save again")
                        : stopped(Outcome::failed, "cannot write " + named + ": " +
-                                                      std::strerror(error));
+                                                      os::reasonOf(error));
         }
         os::syncFolder(folder);
         result.outcome = Outcome::done;
@@ -178,20 +192,21 @@ Replaced replaceFile(const Replacement& request) {
     // file held at that instant, and so every edit made to it before, is there to compare.
     if (int error = os::swapIn(made, target, freeName(target))) {
         os::removeFile(made);
-        return error == ENOENT ? stopped(Outcome::changed, named + " was removed on disk "
-                                                                   "meanwhile; Reload, then "
-                                                                   "Save again")
-                               : stopped(Outcome::failed, "cannot replace " + named + ": " +
-                                                              std::strerror(error) +
-                                                              "; the file is as it was");
+        if (error == ENOENT)
+            return stopped(Outcome::changed,
+                           named + " was removed on disk meanwhile; Reload, then Save again");
+        if (error == EBUSY) return stopped(Outcome::held, heldOpenProblem(request.path));
+        if (forbidden(error)) return mayNotWrite(error);
+        return stopped(Outcome::failed, "cannot replace " + named + ": " + os::reasonOf(error) +
+                                            "; the file is as it was");
     }
     // The new version taken out again, so the file holds what it held before; when even that
     // fails, the message says where the earlier version is.
     auto putBack = [&](Outcome outcome, const std::string& why) {
         if (int error = os::swapIn(made, target, freeName(target)))
             return stopped(Outcome::failed, why + "; putting the earlier version back failed (" +
-                                                std::strerror(error) + "): it is in " +
-                                                quotedText(made));
+                                                os::reasonOf(error) + "): it is in " +
+                                                quotedPath(made));
         os::removeFile(made);
         return stopped(outcome, why);
     };
@@ -199,7 +214,7 @@ Replaced replaceFile(const Replacement& request) {
     if (!holds(made, request.expected, readError)) {
         if (readError != 0)
             return putBack(Outcome::failed, "cannot read back what " + named + " held (" +
-                                                std::strerror(readError) +
+                                                os::reasonOf(readError) +
                                                 "); the file is as it was");
         return putBack(Outcome::changed,
                        named + " changed on disk while saving, and keeps that version: Reload "
@@ -209,21 +224,22 @@ Replaced replaceFile(const Replacement& request) {
 
     const std::string backup = target + backupSuffix, original = target + originalSuffix;
     std::error_code ignored;
-    if (fs::symlink_status(original, ignored).type() == fs::file_type::not_found) {
+    if (fs::symlink_status(os::nativePath(original), ignored).type() == fs::file_type::not_found) {
         const int error = keepAs(made, original, rights, request.expected);
         if (error != 0 && error != EEXIST)
             return putBack(Outcome::failed, "cannot keep the first version as " +
-                                                quotedText(original) + ": " +
-                                                std::strerror(error) + "; the file is as it was");
+                                                quotedPath(original) + ": " +
+                                                os::reasonOf(error) + "; the file is as it was");
     }
     if (int error = os::moveReplacing(made, backup))
         return putBack(Outcome::failed, "cannot keep the previous version as " +
-                                            quotedText(backup) + ": " + std::strerror(error) +
+                                            quotedPath(backup) + ": " + os::reasonOf(error) +
                                             "; the file is as it was");
     os::syncFolder(folder);
     result.outcome = Outcome::done;
     result.backup = backup;
-    if (fs::exists(fs::symlink_status(original, ignored))) result.original = original;
+    if (fs::exists(fs::symlink_status(os::nativePath(original), ignored)))
+        result.original = original;
     return result;
 }
 
@@ -236,8 +252,9 @@ std::vector<KeptVersion> keptVersions(const std::string& path) {
     for (const auto& [name, suffix, what] :
          {std::tuple{"orig", originalSuffix, "the file before it was first saved here"},
           std::tuple{"bak", backupSuffix, "the file before the latest Save"}})
-        versions.push_back({name, target + suffix, what,
-                            fs::is_regular_file(fs::symlink_status(target + suffix, ignored))});
+        versions.push_back(
+            {name, target + suffix, what,
+             fs::is_regular_file(fs::symlink_status(os::nativePath(target + suffix), ignored))});
     return versions;
 }
 

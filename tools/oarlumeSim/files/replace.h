@@ -24,6 +24,7 @@ struct Replaced {
         done,
         changed,  // another program changed or made the file meanwhile: it keeps that version
         refused,  // a read-only file, or one or a folder this user may not write
+        held,     // another program holds the file open so that it cannot be replaced (Windows)
         failed,   // the system's error; the file is as it was
     };
     Outcome outcome = Outcome::failed;
@@ -40,6 +41,10 @@ struct Replaced {
 // existed also FILE.orig, which is never replaced after. No write follows a link that stands
 // where a new name is made.
 Replaced replaceFile(const Replacement& replacement);
+
+// The message for a file another program holds open (Windows' sharing), so that Save can
+// neither read nor replace it.
+std::string heldOpenProblem(const std::string& path);
 
 // A version of the file kept beside it.
 struct KeptVersion {

@@ -4,9 +4,22 @@
 // the real cause ("No space left on device").
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace oarlumeSim::os {
+
+// A path of the program (UTF-8 on Windows, whose manifest makes it the code page of every
+// narrow call; any bytes elsewhere) as std::filesystem takes it, and back. mingw's libstdc++
+// would widen a narrow path byte by byte, so Windows converts it here.
+std::filesystem::path nativePath(const std::string& path);
+std::string pathText(const std::filesystem::path& path);
+
+// The system's words for an errno value; on Windows a file another program holds open
+// (EBUSY) is told as that.
+std::string reasonOf(int error);
+// How a user of this system clears a file's read-only mark, as the middle of a sentence.
+const char* clearReadOnlyAdvice();
 
 // A file's rights, as a new version of it must have them.
 struct Rights {
@@ -18,8 +31,16 @@ struct Rights {
 
 // The rights of the file or folder at path, its links followed.
 int rightsOf(const std::string& path, Rights& rights);
-// Whether this process may write path (a file, or a folder to create files in).
+// Whether this process may write path (a file, or a folder to create files in); 0 where only
+// trying tells (a folder on Windows, whose read-only mark means nothing).
 int writeAccess(const std::string& path);
+
+// Opens path to read, letting other programs read, write and rename it meanwhile; EBUSY when
+// another program holds it open so that it may not be read.
+int openToRead(const std::string& path, int& descriptor);
+// Up to size bytes into buffer; got is 0 at the end.
+int readSome(int descriptor, char* buffer, std::size_t size, std::size_t& got);
+void closeRead(int descriptor);
 
 // Creates path to write, with at most mode's permission bits from the start; anything already
 // there, a link included, is EEXIST and is never followed.
@@ -55,6 +76,9 @@ void syncFolder(const std::string& folder);
 void guardStandardDescriptors(bool closed[3]);
 // A write to a pipe nobody reads fails with EPIPE instead of killing the process.
 void ignoreBrokenPipes();
+// Text written to the console is read as UTF-8 (Windows: its output code page, until the
+// program ends); elsewhere the terminal's own setting holds.
+void useUtf8Console();
 // Runs handler on Ctrl-C and on a request to stop (SIGTERM, SIGHUP).
 void onStopSignals(void (*handler)(int));
 // For a signal handler: removes path with nothing but the system call.

@@ -321,7 +321,7 @@ IniInspection inspectText(std::string_view bytes, const std::string& path) {
                                : inspection.settings.*row.number;
         inspection.values.push_back({&row, raw, value});
     }
-    const std::string fileName = printable(path);
+    const std::string fileName = printablePath(path);
     Warnings warnings;
     fileWarnings(fileName, bytes, inspection.values, warnings);
     for (IniWarning& warning :
@@ -356,7 +356,7 @@ ValueReading readValueText(const SettingRow& row, std::string_view text) {
 
 std::string moreWarningsText(const IniInspection& inspection) {
     if (inspection.moreWarnings == 0) return "";
-    return printable(inspection.path) + ": " + std::to_string(inspection.moreWarnings) +
+    return printablePath(inspection.path) + ": " + std::to_string(inspection.moreWarnings) +
            " more warning" + (inspection.moreWarnings == 1 ? "" : "s") +
            ", not listed (only the first " + std::to_string(warningLimit) + " are)";
 }
@@ -372,7 +372,7 @@ IniInspection inspectIni(const std::string& path) {
     for (const SettingRow& row : settingRows) inspection.values.push_back({&row, 0, 0.0f});
     inspection.warnings.push_back(
         {"", "", 0,
-         "cannot read " + quotedText(path) + " (" + problem +
+         "cannot read " + quotedPath(path) + " (" + problem +
              "): the plug-in reads every value as 0, so every force is 0 and the boat "
              "cannot move"});
     return inspection;

@@ -14,6 +14,7 @@
 #include "harness/catalogue.h"
 #include "tools/oarlumeSim/text/format.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/files/system.h"
 #include "tools/oarlumeSim/text/reference.h"
 #include "tools/oarlumeSim/text/userText.h"
 
@@ -268,7 +269,7 @@ bool parseScenario(const std::string& text, const std::string& source, Scenario&
     std::istringstream lines{std::string(body)};
     std::string line;
     int lineNumber = 0;
-    const std::string where = printable(source);
+    const std::string where = printablePath(source);
     auto at = [&] { return where + ":" + std::to_string(lineNumber) + ": "; };
     auto fail = [&](const std::string& what) {
         error = at() + what;
@@ -339,16 +340,17 @@ bool loadScenario(const std::string& nameOrFile, Scenario& out, std::string& err
     }
     std::string text, problem;
     std::error_code ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(nameOrFile, ignored))) {
+    if (!std::filesystem::exists(
+            std::filesystem::symlink_status(os::nativePath(nameOrFile), ignored))) {
         std::string names;
         for (const BuiltinScenario& builtin : builtinScenarios())
             names += std::string(names.empty() ? "" : ", ") + builtin.name;
-        error = quotedText(nameOrFile) + " is neither a built-in scenario (" + names +
+        error = quotedPath(nameOrFile) + " is neither a built-in scenario (" + names +
                 ") nor a readable file";
         return false;
     }
     if (!readInput(nameOrFile, scenarioFileLimit, text, problem)) {
-        error = "cannot read the scenario file " + quotedText(nameOrFile) + ": " + problem;
+        error = "cannot read the scenario file " + quotedPath(nameOrFile) + ": " + problem;
         return false;
     }
     if (!parseScenario(text, nameOrFile, out, error)) return false;
@@ -368,7 +370,7 @@ std::vector<std::string> scenarioWarnings(const Scenario& scenario, double rideS
                       "happens",
                       i < scenario.eventLines.size() ? scenario.eventLines[i] : 0,
                       event.atSeconds, rideSeconds);
-        warnings.push_back(printable(scenario.name) + line);
+        warnings.push_back(printablePath(scenario.name) + line);
     }
     return warnings;
 }

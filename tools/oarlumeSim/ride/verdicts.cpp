@@ -51,7 +51,8 @@ std::vector<Finding> findingsOf(const ManeuverMeasures& a, const ManeuverMeasure
     const double lengthA = a.stretchSeconds(), lengthB = b.stretchSeconds();
     const bool apart = lengthsDiffer(a, b);
     const bool turning = std::max(std::fabs(a.turnRate), std::fabs(b.turnRate)) >= turningRate;
-    const std::optional<std::size_t> mark = apart ? latestCommonMark(a, b) : std::nullopt;
+    std::optional<std::size_t> mark;
+    if (apart) mark = latestCommonMark(a, b);
     // A mean over lengths that differ favours the longer one: the same moments of each are
     // compared instead where there are any.
     if (turning && mark) {

@@ -13,6 +13,7 @@
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/ini/guide.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/files/system.h"
 #include "tools/oarlumeSim/text/notes.h"
 #include "tools/oarlumeSim/text/userText.h"
 
@@ -130,11 +131,11 @@ const Scenario& TuningSession::scenarioNamed(const json& request) const {
 std::shared_ptr<const TuningSession::LoadedFile> TuningSession::readFile(std::string& problem) {
     auto file = std::make_shared<LoadedFile>();
     std::error_code error;
-    fs::file_status status = fs::symlink_status(iniPath_, error);
+    fs::file_status status = fs::symlink_status(os::nativePath(iniPath_), error);
     if (status.type() == fs::file_type::not_found) {
         file->bytes = std::string(embeddedFile("Oarlume.ini"));
     } else if (!readInput(iniPath_, iniFileLimit, file->bytes, problem)) {
-        problem = "cannot read the ini file " + quotedText(iniPath_) + ": " + problem;
+        problem = "cannot read the ini file " + quotedPath(iniPath_) + ": " + problem;
         return nullptr;
     } else {
         file->exists = true;
@@ -179,7 +180,7 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
             {"exists", file.exists},
             {"starting_point",
              file.exists ? json()
-                         : json(printable(iniPath_) +
+                         : json(printablePath(iniPath_) +
                                 " does not exist yet: these are the shipped settings; Save creates it")},
             {"scenario", scenarios_.front().name},
             {"scenarios", scenarios},
@@ -319,9 +320,13 @@ json TuningSession::read(const json& request) {
 std::shared_ptr<const TuningSession::LoadedFile> TuningSession::fileAsLoaded() {
     std::string problem;
     std::shared_ptr<const LoadedFile> now = readFile(problem);
-    if (now == nullptr) throw ApiError(409, problem);
+    if (now == nullptr) {
+        // Held open by another program (Windows): no edit to reload, Save waits for it.
+        if (heldOpen(iniPath_)) throw ApiError(423, heldOpenProblem(iniPath_));
+        throw ApiError(409, problem);
+    }
     if (now->exists != loaded_->exists || now->bytes != loaded_->bytes)
-        throw ApiError(409, printable(iniPath_) +
+        throw ApiError(409, printablePath(iniPath_) +
                                 " changed on disk since it was loaded; Reload takes it as it is "
                                 "now (your changes stay on the page), then Save again");
     return now;
@@ -344,6 +349,7 @@ json TuningSession::write(const LoadedFile& now, const std::string& text) {
         case Replaced::Outcome::done: break;
         case Replaced::Outcome::changed: throw ApiError(409, replaced.problem);
         case Replaced::Outcome::refused: throw ApiError(403, replaced.problem);
+        case Replaced::Outcome::held: throw ApiError(423, replaced.problem);
         case Replaced::Outcome::failed: throw ApiError(500, replaced.problem);
     }
     std::string problem;
@@ -386,7 +392,7 @@ json TuningSession::restore(const json& request) {
         if (!version.exists) break;
         std::string text, problem;
         if (!readInput(version.path, iniFileLimit, text, problem))
-            throw ApiError(409, "cannot read " + quotedText(version.path) + ": " + problem);
+            throw ApiError(409, "cannot read " + quotedPath(version.path) + ": " + problem);
         std::shared_ptr<const LoadedFile> now = fileAsLoaded();
         if (now->exists && text == now->bytes)
             return {{"saved", false}, {"file", iniPath_}, {"backup", nullptr},
@@ -394,7 +400,7 @@ json TuningSession::restore(const json& request) {
                     {"settings", settingsOf(*now)}};
         return write(*now, text);
     }
-    throw ApiError(404, "no kept version " + quotedText(name) + " of " + quotedText(iniPath_));
+    throw ApiError(404, "no kept version " + quotedText(name) + " of " + quotedPath(iniPath_));
 }
 
 json TuningSession::reload() {
@@ -415,7 +421,7 @@ bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
     Scenario first;
     if (!loadScenario(setup.scenario, first, problem)) return false;
     if (first.iniMissing) {
-        problem = "scenario " + printable(first.name) +
+        problem = "scenario " + printablePath(first.name) +
                   " rides without a settings file, so there is nothing to tune";
         return false;
     }
@@ -425,7 +431,7 @@ bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
     if (first.fromFile) inputs.push_back({first.name, "the scenario file"});
     scenarios_.insert(scenarios_.begin(), std::move(first));
     if (std::string other = pluginPathProblem(iniPath_); !other.empty()) {
-        problem = "the ini file " + quotedText(iniPath_) + ": " + other;
+        problem = "the ini file " + quotedPath(iniPath_) + ": " + other;
         return false;
     }
     // Each apart from the scenario file; the first and the latest version may be one file.
@@ -436,11 +442,11 @@ bool TuningSession::open(const ServeSetup& setup, std::string& problem) {
         if (!(problem = sameFileProblem(inputs, {output})).empty()) return false;
     loaded_ = readFile(problem);
     if (loaded_ == nullptr) return false;
-    const fs::path folder = fs::path(iniPath_).parent_path();
+    const fs::path folder = os::nativePath(iniPath_).parent_path();
     std::error_code error;
     if (!loaded_->exists && !folder.empty() && !fs::is_directory(folder, error)) {
-        problem = "cannot create the ini file " + quotedText(iniPath_) + ": no folder " +
-                  quotedText(folder.string());
+        problem = "cannot create the ini file " + quotedPath(iniPath_) + ": no folder " +
+                  quotedPath(os::pathText(folder));
         return false;
     }
     return true;

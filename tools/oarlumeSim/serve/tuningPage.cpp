@@ -31,11 +31,11 @@ bool serveTuningPage(const std::string& ini, const std::string& scenario, int po
     server.stopOnSignals();
     out << "http://127.0.0.1:" << server.port() << "/" << std::endl;
     if (session.startsFromShipped())
-        out << printable(setup.ini)
+        out << printablePath(setup.ini)
             << " does not exist yet: the page offers the shipped settings; Save creates it"
             << std::endl;
     else
-        out << "editing " << printable(setup.ini) << std::endl;
+        out << "editing " << printablePath(setup.ini) << std::endl;
     out << "Ctrl-C stops the server" << std::endl;
     server.run();
     err << command << ": stopped\n";

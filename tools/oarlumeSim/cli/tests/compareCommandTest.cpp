@@ -371,7 +371,8 @@ TEST_F(CompareTest, KnockOnManeuversAreFolded) {
         << folded.out;
     EXPECT_NE(whole.out.find("\n  still "), std::string::npos);
     EXPECT_NE(whole.out.find("knock-on\n"), std::string::npos);
-    for (const json& m : compareJson(files, "scull-from-rest")["maneuvers"])
+    const json document = compareJson(files, "scull-from-rest");
+    for (const json& m : document["maneuvers"])
         EXPECT_EQ(m["fed"], m["maneuver"].get<std::string>().rfind("scull", 0) == 0)
             << m["maneuver"];
     std::ifstream in(html);

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/oarlumeSim/text/tests/terminalSafe.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,8 +110,6 @@ Outcome runSim(const std::vector<std::string>& args, const fs::path& folder,
     return outcome;
 }
 
-// A byte the tool must never print raw: control bytes but the line end, DEL, non-ASCII.
-bool rawByte(unsigned char byte) { return (byte < 0x20 && byte != '\n') || byte >= 0x7f; }
 
 struct Case {
     const char* name;
@@ -216,6 +216,11 @@ TEST_F(HostileInput, EndsAtOnceWithItsStatusABoundedEscapedMessageAndInputsIntac
         {"control bytes in a scenario", {"ride", "--scenario", "escape.txt"}, 2,
          "\\x1b[31mRED\\x07"},
         {"control bytes in an option", {"ride", "--sc\x1b[2Jenario"}, 2, "\\x1b[2J"},
+        {"letters of other scripts", {"ride", "--scenario", "J\xc3\xb6rg \xe6\x97\xa5.txt"}, 2,
+         "'J\xc3\xb6rg \xe6\x97\xa5.txt' is neither"},
+        {"a right-to-left override", {"ride", "--scenario", "a\xe2\x80\xae" "txt.exe"}, 2,
+         "'a\\u{202E}txt.exe'"},
+        {"a Latin-1 name", {"ride", "--scenario", "J\xf6rg"}, 2, "'J\\xf6rg'"},
         {"a very long word", {"ride", "--scenario", "longword.txt"}, 2, "wwww..."},
         {"--csv onto --ini", {"ride", "--ini", "Oarlume.ini", "--csv", "Oarlume.ini"}, 2,
          "would destroy it"},
@@ -279,11 +284,11 @@ TEST_F(HostileInput, EndsAtOnceWithItsStatusABoundedEscapedMessageAndInputsIntac
         }
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
         EXPECT_LT(outcome.output.size(), 64u << 10) << "output not bounded";
-        for (std::size_t i = 0; i < outcome.output.size(); ++i)
-            ASSERT_FALSE(rawByte(static_cast<unsigned char>(outcome.output[i])))
-                << "raw byte " << static_cast<int>(static_cast<unsigned char>(outcome.output[i]))
-                << " at " << i << " in:\n"
-                << outcome.output;
+        // No control but the line end, no invalid UTF-8, nothing that reorders text.
+        if (auto at = terminalSafe::firstUnsafe(outcome.output))
+            FAIL() << "raw byte " << static_cast<int>(static_cast<unsigned char>(outcome.output[*at]))
+                   << " at " << *at << " in:\n"
+                   << outcome.output;
         EXPECT_LT(outcome.peakKiB, 512L << 10) << "memory not bounded";
         std::map<std::string, std::string> after = inputs();
         after.erase("a.svg");

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace oarlumeSim::os {
@@ -23,6 +24,30 @@ bool unsupported(int error) {
 }
 
 }  // namespace
+
+std::filesystem::path nativePath(const std::string& path) { return path; }
+
+std::string pathText(const std::filesystem::path& path) { return path.string(); }
+
+std::string reasonOf(int error) { return std::strerror(error); }
+
+const char* clearReadOnlyAdvice() { return "give it write permission (chmod u+w)"; }
+
+int openToRead(const std::string& path, int& descriptor) {
+    descriptor = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    return descriptor >= 0 ? 0 : failure();
+}
+
+int readSome(int descriptor, char* buffer, std::size_t size, std::size_t& got) {
+    for (;;) {
+        const ssize_t read = ::read(descriptor, buffer, size);
+        if (read < 0 && errno == EINTR) continue;
+        got = read > 0 ? static_cast<std::size_t>(read) : 0;
+        return read >= 0 ? 0 : failure();
+    }
+}
+
+void closeRead(int descriptor) { close(descriptor); }
 
 int rightsOf(const std::string& path, Rights& rights) {
     struct stat facts{};
@@ -136,6 +161,8 @@ void guardStandardDescriptors(bool closed[3]) {
         if (closed[descriptor]) (void)open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
     }
 }
+
+void useUtf8Console() {}
 
 void ignoreBrokenPipes() {
     struct sigaction ignore{};

@@ -95,7 +95,8 @@ TEST_F(SessionSave, RestoresTheFirstVersionAsASaveKeepingTheOneItReplaces) {
     EXPECT_EQ(read(ini), first);
     EXPECT_EQ(read(ini.string() + ".bak"), "[MEDIUM]\r\nSTAMINA_DRAIN = 300 ; mine\r\n");
     EXPECT_EQ(read(ini.string() + ".orig"), first);
-    for (const json& row : session.settings()["settings"]["rows"])
+    const json settings = session.settings();
+    for (const json& row : settings["settings"]["rows"])
         if (row["section"] == "MEDIUM" && row["key"] == "STAMINA_DRAIN") {
             EXPECT_EQ(row["raw"], 1000u) << "the file as loaded";
         }
