@@ -458,13 +458,14 @@ function drawGlossary(notes) {
 
 // The drawings are the server's own SVG (drawings.cpp, every user's text in it escaped), put
 // in as nodes: an image of them costs three times as long to show. The page's CSP would run
-// no script in them either way.
+// no script in them either way. The parsed tree is moved into the page, not copied: a copy of
+// the track's 100 KB costs Chromium about as long again as parsing it.
 function drawInto(figure, svg) {
   const drawing = new DOMParser().parseFromString(svg, 'image/svg+xml');
   if (drawing.querySelector('parsererror'))
     figure.replaceChildren(element('p', 'warning', 'This drawing could not be read.'));
   else
-    figure.replaceChildren(document.importNode(drawing.documentElement, true));
+    figure.replaceChildren(document.adoptNode(drawing.documentElement));
 }
 
 function picture(className, label, svg) {
