@@ -155,6 +155,21 @@ async function comparesWithTheReferencePicked(page, folder) {
   if (await eventually(page, 'no summary against the picked file', (l) => document.querySelector('.ride .summary th:nth-child(2)')?.textContent === l, 'picked other.ini'))
     await check('picked other.ini', other, ['[MEDIUM] GOING_STRAIGHT_FORCE_FORWARD: 2000 → 1500',
                                             '[MEDIUM] TURNING_FORCE_LEFT_RIGHT: 600 → 650']);
+  // A file too large to send once escaped as JSON (a CRLF is four bytes there) is refused in the
+  // browser, and the figures go on comparing with the file picked before.
+  const big = join(folder, 'big.ini');
+  writeFileSync(big, readFileSync(shipped, 'utf8') + ';\r\n'.repeat(15000));
+  await page.setInputFiles('#reference-file', big);
+  await eventually(page, 'no word that big.ini is too large to compare with', () =>
+    document.getElementById('status').textContent.startsWith('not compared: big.ini'));
+  const field = '#field-MEDIUM-STAMINA_DRAIN';
+  for (const value of ['1100', '1000']) {
+    const before = await drawnCount(page);
+    await page.fill(field, value);
+    await eventually(page, `after big.ini, ${value} is not drawn against other.ini`, ([n, l]) =>
+      Number(document.body.dataset.drawn) > n &&
+      document.querySelector('.ride .summary th:nth-child(2)')?.textContent === l, [before, 'picked other.ini']);
+  }
   page.off('request', listen);
   const last = JSON.parse(previews.at(-1));
   expect(last.reference?.text === readFileSync(other, 'utf8') && last.reference?.name === 'other.ini',

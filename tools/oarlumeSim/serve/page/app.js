@@ -710,13 +710,14 @@ function pickReference() {
   input.addEventListener('change', () => {
     const file = input.files[0];
     if (!file) return;
-    if (file.size > pickedLimit) {
-      status(`not compared: ${file.name} is larger than ${pickedLimit / 1024} KiB`);
-      return;
-    }
+    const tooLarge = () => status(`not compared: ${file.name} is larger than ${pickedLimit / 1024} KiB`);
+    if (file.size > pickedLimit) return tooLarge();
     const reader = new FileReader();
     reader.onload = () => {
-      page.picked = { text: String(reader.result), name: file.name };
+      const text = String(reader.result);
+      // As sent: escaped as JSON (a CRLF is four bytes there) and in UTF-8.
+      if (new TextEncoder().encode(JSON.stringify(text)).length > pickedLimit) return tooLarge();
+      page.picked = { text, name: file.name };
       page.reference = page.picked;
       option.textContent = `the file ${file.name}`;
       select.value = 'picked';
