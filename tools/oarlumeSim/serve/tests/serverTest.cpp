@@ -178,6 +178,8 @@ TEST_F(TuningServerTest, answersEachMistakeWithItsStatusAndAJsonMessage) {
          "application/json", 404},
         {"a restore without the token", http::verb::post, "/api/restore", R"({"version": "orig"})",
          "application/json", 403, {{"X-Oarlume-Token", ""}}},
+        {"a restore sent as a form", http::verb::post, "/api/restore", R"({"version": "orig"})",
+         "text/plain", 415},
     };
     for (const StatusCase& c : cases) {
         Answer answer = send(c.method, c.path, c.body, c.type, c.fields);
