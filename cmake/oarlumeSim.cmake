@@ -47,6 +47,14 @@ oarlume_sim_room(ride ride oarlume_sim_ini simworld harness oarlume_core simhook
 oarlume_sim_room(report report oarlume_sim_ride nlohmann_json::nlohmann_json)
 oarlume_sim_room(serve serve oarlume_sim_report oarlume_sim_embedded ${OARLUME_SIM_SERVE_LIBS})
 oarlume_sim_room(cli cli oarlume_sim_serve CLI11::CLI11)
+# The rooms built on nlohmann-json, Beast and CLI11 spend their compile time instantiating those
+# libraries' templates, and a ride spends little of its time in them: a preset may build them
+# with lighter flags (the sanitizers' preset: -O0, half the compile time).
+if(OARLUME_SIM_LIBRARY_ROOM_FLAGS)
+    foreach(room report serve cli)
+        target_compile_options(oarlume_sim_${room} PRIVATE ${OARLUME_SIM_LIBRARY_ROOM_FLAGS})
+    endforeach()
+endif()
 
 # The version: in the JSON documents and --version. The source tree, where the Linux tools find
 # the shipped Oarlume.ini: never in the Windows build, which players get (its shipped settings

@@ -1,11 +1,12 @@
 // A page of another origin against oarlume-sim serve, in Debian's headless Chromium: from
 // 127.0.0.1 on another port (served here), it tries every write a browser lets a page send
 // elsewhere without asking (no-cors text/plain fetches, a form, a beacon), with and without a
-// Save hidden in the body, then fetches that would need the server's leave, and a read of the
-// token. Takes the program and --runner RUNNER (how to start it, e.g. cmake/wineRun.sh for
-// OarlumeTuner.exe); gives one line per fault, exit 1 if the settings file changed.
+// Save hidden in the body, and a Restore of a kept version; then fetches that would need the
+// server's leave, and a read of the token. Takes the program and --runner RUNNER (how to start
+// it, e.g. cmake/wineRun.sh for OarlumeTuner.exe); gives one line per fault, exit 1 if the
+// settings file changed.
 import { createServer } from 'node:http';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { checkArguments, launchChromium, startServe } from './chromium.mjs';
@@ -31,7 +32,8 @@ const target = ${JSON.stringify(target)};
 const save = JSON.stringify({ changes: [{ section: 'MEDIUM', key: 'GOING_STRAIGHT_FORCE_FORWARD', raw: 31337 }] });
 const hidden = 'POST /api/save HTTP/1.1\\r\\nHost: ${host}\\r\\nContent-Type: application/json\\r\\n' +
   'X-Oarlume-Token: 0\\r\\nContent-Length: ' + save.length + '\\r\\n\\r\\n' + save;
-const bodies = [save, hidden, ' '.repeat(5000) + hidden];
+const restore = JSON.stringify({ version: 'bak' });
+const bodies = [save, hidden, ' '.repeat(5000) + hidden, restore];
 const read = [];
 async function attempt(name, run) {
   try { read.push({ name, answer: await run() }); } catch (error) { read.push({ name, refused: String(error) }); }
@@ -41,9 +43,9 @@ function formPost(path, body) {
     const form = document.createElement('form');
     Object.assign(form, { method: 'POST', action: target + path.slice(1), enctype: 'text/plain', target: 'sink' });
     // A text/plain form sends name=value: JSON goes in as {..., "x":" = "}, anything else whole.
-    const json = body === save;
+    const json = body === save || body === restore;
     const field = document.createElement('input');
-    Object.assign(field, { type: 'hidden', name: json ? save.slice(0, -1) + ',"x":"' : body, value: json ? '"}' : '' });
+    Object.assign(field, { type: 'hidden', name: json ? body.slice(0, -1) + ',"x":"' : body, value: json ? '"}' : '' });
     form.append(field);
     document.body.append(form);
     document.querySelector('iframe').onload = () => done('submitted');
@@ -52,7 +54,7 @@ function formPost(path, body) {
   });
 }
 (async () => {
-  for (const path of ['/api/save', '/nowhere', '/api/settings', '/api/reload']) {
+  for (const path of ['/api/save', '/api/restore', '/nowhere', '/api/settings', '/api/reload']) {
     for (const body of bodies) {
       await attempt('no-cors ' + path, () => fetch(target + path.slice(1), { method: 'POST', mode: 'no-cors',
         headers: { 'Content-Type': 'text/plain' }, body }).then((r) => r.type));
@@ -78,6 +80,8 @@ async function main() {
   const folder = mkdtempSync(join(tmpdir(), 'oarlume-cross-site-'));
   const ini = join(folder, 'Oarlume.ini');
   copyFileSync(join(source, 'Oarlume.ini'), ini);
+  // A kept version unlike the file: a Restore that got through would put it in the file's place.
+  writeFileSync(`${ini}.bak`, '[MEDIUM]\nGOING_STRAIGHT_FORCE_FORWARD=31337\n');
   const original = readFileSync(ini);
   const server = await startServe(program, ['--ini', ini]);
   const elsewhere = createServer((request, response) => {
@@ -106,7 +110,7 @@ async function main() {
     const made = attempts.find((a) => a.name === name);
     if (made?.answer !== undefined) faults.push(`${name} was answered ${made.answer}, not blocked`);
   }
-  const planned = 4 * 3 * 3 + 3;  // paths, bodies, ways to send; then the three that need leave
+  const planned = 5 * 4 * 3 + 3;  // paths, bodies, ways to send; then the three that need leave
   if (attempts.length !== planned) faults.push(`${attempts.length} attempts ran, not ${planned}`);
   if (process.env.OARLUME_SHOW_ATTEMPTS) console.log(JSON.stringify(attempts, null, 1));
   rmSync(folder, { recursive: true, force: true });

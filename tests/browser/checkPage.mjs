@@ -31,19 +31,22 @@ function parseArguments(argv) {
 // number of shapes and legend texts.
 async function contentOf(page) {
   return page.evaluate(() => {
-    const drawing = (selector) => {
-      const svg = document.querySelector(selector);
-      if (!svg) return null;
+    const measure = (svg) => {
       const box = svg.getBoundingClientRect();
       return { width: box.width, height: box.height,
                shapes: svg.querySelectorAll('polyline, path, rect, circle, line').length,
+               lines: svg.querySelectorAll('polyline').length,
                legend: svg.querySelectorAll('.legend text').length };
+    };
+    const drawing = (selector) => {
+      const svg = document.querySelector(selector);
+      return svg ? measure(svg) : null;
     };
     return {
       tables: [...document.querySelectorAll('table')].map((t) => t.rows.length),
       track: drawing('figure.track svg'),
       plot: drawing('figure.plot svg'),
-      aligned: drawing('figure.aligned svg'),
+      aligned: [...document.querySelectorAll('figure.aligned svg')].map(measure),
       title: document.querySelector('h1')?.textContent ?? '',
     };
   });
@@ -65,11 +68,17 @@ async function checkPage(context, path, shots) {
   const content = await contentOf(page);
   if (content.tables.length < 2 || content.tables.some((rows) => rows < 2))
     faults.push(`tables: ${JSON.stringify(content.tables)}, wanted two or more with rows`);
-  for (const name of ['track', 'plot', 'aligned']) {
+  for (const name of ['track', 'plot']) {
     const d = content[name];
     if (!d || d.width < 200 || d.height < 200 || d.shapes < 20)
       faults.push(`${name} drawing missing or empty: ${JSON.stringify(d)}`);
   }
+  // Aligned drawings however short a maneuver is: each file (one without a legend) a line in
+  // the heading and the speed panel.
+  if (content.aligned.length === 0) faults.push('no aligned drawing');
+  for (const d of content.aligned)
+    if (d.width < 200 || d.height < 150 || d.lines < 2 * Math.max(d.legend, 1))
+      faults.push(`aligned drawing missing or empty: ${JSON.stringify(d)}`);
   for (const name of ['track', 'plot'])
     if (content[name] && content[name].legend === 0) faults.push(`${name} drawing has no legend`);
   mkdirSync(shots, { recursive: true });

@@ -8,27 +8,23 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { checkArguments, coloursOf, launchChromium, layoutFaults, startServe, widths } from './chromium.mjs';
+import {
+  checkArguments, coloursOf, drawnWhole, launchChromium, layoutFaults, openTuningPage, startCheck, startServe,
+  widths,
+} from './chromium.mjs';
 
-const deadline = setTimeout(() => {
-  console.error('serve page check: no answer within 120 s');
-  process.exit(1);
-}, 120_000);
-deadline.unref();
-
+const { faults, expect } = startCheck('serve page check', 120);
 const { program, options } = checkArguments(process.argv.slice(2));
 const shots = options.shots ?? 'build/browser';
 // The figures the page must show come from this program's own ride (Linux's for the exe).
 const ride = options.ride ?? program.binary;
 const source = resolve(new URL('../..', import.meta.url).pathname);
-const faults = [];
-const expect = (ok, fault) => { if (!ok) faults.push(fault); };
 // The browser's own console line for an answer a check asks for (Save's 409), not a fault.
 const expectedConsole = new Set();
 
 // The page's summary as drawn: each edited figure with the exact number it came from.
 const summaryOf = (page) => page.evaluate(() => Object.fromEntries(
-  [...document.querySelectorAll('#summary td.edited')].map((td) => [td.dataset.key,
+  [...document.querySelectorAll('.ride .summary td.edited')].map((td) => [td.dataset.key,
     td.dataset.value === '' ? null : Number(td.dataset.value)])));
 
 async function changeAndCompare(page, folder) {
@@ -55,11 +51,12 @@ async function changeAndCompare(page, folder) {
 // every drawing there; a screenshot of each.
 async function fitsEachWidth(page) {
   const written = [];
+  await drawnWhole(page);
   for (const width of widths) {
     await page.setViewportSize({ width, height: 900 });
     for (const fault of await layoutFaults(page)) faults.push(`at ${width} px: ${fault}`);
     const drawn = await page.evaluate(() => ['track', 'plot', 'aligned'].filter(
-      (id) => document.querySelector(`#${id} svg .legend text`) === null));
+      (name) => document.querySelector(`.ride figure.${name} svg .legend text`) === null));
     expect(drawn.length === 0, `at ${width} px, no legend in ${drawn.join(', ')}`);
     written.push(join(shots, `serve-${width}.png`));
     await page.screenshot({ path: written.at(-1), fullPage: true });
@@ -121,16 +118,11 @@ async function main() {
   const server = await startServe(program, ['--ini', ini]);
   const browser = await launchChromium({ width: 1400, height: 1000 });
   try {
-    const page = await browser.context.newPage();
-    page.on('console', (m) => {
-      if (m.type() === 'error' && ![...expectedConsole].some((text) => m.text().includes(text)))
-        faults.push(`console error: ${m.text()}`);
+    const page = await openTuningPage(browser, server, faults, {
+      expectedConsole,
+      onRequest: (r) => expect(r.url().startsWith(server.url) || r.url().startsWith('blob:'),
+                               `fetched ${r.url()}: the page must stand alone`),
     });
-    page.on('pageerror', (error) => faults.push(`page error: ${error.message}`));
-    page.on('request', (r) => expect(r.url().startsWith(server.url) || r.url().startsWith('blob:'),
-                                     `fetched ${r.url()}: the page must stand alone`));
-    await page.goto(server.url, { waitUntil: 'load', timeout: 30_000 });
-    await page.waitForSelector('body[data-drawn]', { timeout: 30_000 });
     const note = await page.textContent('#physics-note');
     const rideText = execFileSync(ride, ['ride', '--ini', ini, '--scenario', 'forward', '--seconds', '1'],
                                   { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });

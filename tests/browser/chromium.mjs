@@ -1,6 +1,7 @@
 // Debian's Chromium as every browser check and bench drives it, a check's command line,
-// oarlume-sim serve started for one, a screenshot's colours, and what a window's width cuts
-// off. Takes nothing; gives launchChromium, checkArguments, startServe, coloursOf, widths,
+// oarlume-sim serve started for one and its tuning page opened, a check's faults and deadline, a
+// screenshot's colours, and what a window's width cuts off. Takes nothing; gives launchChromium,
+// checkArguments, startServe, openTuningPage, drawnWhole, startCheck, coloursOf, widths,
 // layoutFaults.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -47,10 +48,11 @@ export function checkArguments(words) {
   return { program: { binary, runner: options.runner }, options };
 }
 
-// The program's serve on a free port with these arguments, without a browser of its own;
-// resolves with its address (the first line it prints) and a stop() that ends it: SIGTERM, or
-// under a runner the console's Ctrl-C (wine ends a Windows program on SIGTERM before any code
-// of its own runs). It is also ended if this process exits first.
+// The program's serve (a path, or checkArguments' program) on a free port with these arguments,
+// without a browser of its own; resolves with its address (the first line it prints) and a
+// stop() that ends it: SIGTERM, or under a runner the console's Ctrl-C (wine ends a Windows
+// program on SIGTERM before any code of its own runs). It is also ended if this process exits
+// first.
 export function startServe(program, args) {
   const { binary, runner } = typeof program === 'string' ? { binary: program } : program;
   // Only the Windows build (under its runner) opens a browser, and only it knows --no-browser.
@@ -68,6 +70,39 @@ export function startServe(program, args) {
     });
   });
 }
+
+// A check's list of faults and its expect(ok, fault); the process ends with exit 1 when the
+// check has not ended within seconds.
+export function startCheck(name, seconds) {
+  const deadline = setTimeout(() => {
+    console.error(`${name}: no answer within ${seconds} s`);
+    process.exit(1);
+  }, seconds * 1000);
+  deadline.unref();
+  const faults = [];
+  return { faults, expect: (ok, fault) => { if (!ok) faults.push(fault); } };
+}
+
+// The tuning page at server.url in a new tab, once its first ride is drawn. A console error
+// (but those whose text holds one of expectedConsole's, answers a check asks for) or an error
+// in the page becomes a fault; onRequest, if given, sees every request from the first.
+export async function openTuningPage(browser, server, faults, { expectedConsole = new Set(), onRequest } = {}) {
+  const page = await browser.context.newPage();
+  if (onRequest) page.on('request', onRequest);
+  page.on('console', (m) => {
+    if (m.type() === 'error' && ![...expectedConsole].some((text) => m.text().includes(text)))
+      faults.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (error) => faults.push(`page error: ${error.message}`));
+  await page.goto(server.url, { waitUntil: 'load', timeout: 30_000 });
+  await page.waitForSelector('body[data-drawn]', { timeout: 30_000 });
+  return page;
+}
+
+// Waits until the tuning page has drawn its latest ride whole, the drawing it leaves for when
+// the browser is idle included.
+export const drawnWhole = (page) => page.waitForFunction(
+  () => document.body.dataset.drawnWhole === document.body.dataset.drawn, null, { timeout: 30_000 });
 
 // Counts the screenshot's colours in the browser itself (a canvas decodes the PNG): a blank or
 // one-colour page has few, a drawn report thousands.
@@ -96,14 +131,22 @@ export async function coloursOf(page, png) {
 export const widths = [1024, 1440];
 
 // What the page cuts off at the window's width: a page wider than the window (a sideways
-// scroll), or a drawing's legend text outside the part of its SVG a reader can see (the SVG's
-// box, within every ancestor that clips, within the window). Gives a fault per finding.
+// scroll), anything inside wider than its own box (a table or drawing spilling out of it, or an
+// inner scroll box that hides columns until scrolled), or a drawing's legend text outside the
+// part of its SVG a reader can see (the SVG's box, within every ancestor that clips, within the
+// window). Gives a fault per finding.
 export async function layoutFaults(page) {
   return page.evaluate(() => {
     const faults = [];
     const width = window.innerWidth;
     const scrolled = document.documentElement.scrollWidth;
     if (scrolled > width) faults.push(`the page is ${scrolled} px wide in a ${width} px window`);
+    for (const e of document.body.querySelectorAll('*'))
+      if (e.clientWidth > 0 && e.scrollWidth > e.clientWidth + 1) {
+        const name = `${e.tagName.toLowerCase()}${e.id ? `#${e.id}` : ''}` +
+          `${typeof e.className === 'string' && e.className ? `.${e.className.split(' ').join('.')}` : ''}`;
+        faults.push(`${name} holds ${e.scrollWidth} px in ${e.clientWidth} px: what is past its edge is cut`);
+      }
     const clips = (style) => style.overflowX !== 'visible' || style.overflowY !== 'visible' ||
       /paint|content|strict/.test(style.contain);
     for (const [index, svg] of [...document.querySelectorAll('svg')].entries()) {

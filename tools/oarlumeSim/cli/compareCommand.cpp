@@ -194,16 +194,11 @@ bool refuses(const Scenario& scenario, double seconds, std::size_t files, std::o
     return true;
 }
 
-// The scenarios that isolate what the keys that differ feed.
-std::vector<ChosenScenario> chooseScenarios(const std::vector<RiddenFile>& files) {
-    return scenariosFor(differingKeys(files));
-}
-
 }  // namespace
 
 int compareCommand(const CompareRequest& request, std::ostream& out, std::ostream& err) {
     const RideCommandParts parts{
-        command, refuses, chooseScenarios,
+        command, refuses, scenariosIsolating,
         [](const std::vector<RiddenScenario>& sections) {
             if (!sections.front().isolates.empty()) return chosenCompareDocument(sections);
             const RiddenScenario& section = sections.front();

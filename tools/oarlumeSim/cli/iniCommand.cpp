@@ -26,8 +26,7 @@ void printTable(const IniInspection& inspection, const std::string& name, std::o
     for (std::size_t i = 0; i < inspection.values.size(); ++i) {
         const SettingValue& value = inspection.values[i];
         const SettingRow& row = *value.row;
-        std::string used = row.flag ? (value.value != 0.0f ? "true" : "false")
-                                    : floatText(value.value);
+        std::string used = usedText(value);
         std::string note;
         if (std::size_t first = firstReadingOf(i); first != i)
             note = "  read again, as in row " + std::to_string(first + 1);

@@ -225,28 +225,36 @@ std::string magnitude(const std::string& text) {
     return text.substr(at);
 }
 
-// The warnings about one key's value, which the reader turned into found.
-void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
-                const std::string& fileName, Warnings& warnings) {
-    std::string where = fileName + ":" + std::to_string(entry.line) + ": [" + row.section + "] " +
-                        row.key + " = " +
-                        (entry.value.empty() ? "(nothing)" : printable(entry.value));
-    auto warn = [&](const std::string& what) {
-        warnings.add(row.section, row.key, entry.line, [&] { return where + what; });
-    };
+// What the checker says about value (the key's value as the reader trims it), which the reader
+// turned into found, without where it stands: "[MEDIUM] STAMINA_DRAIN = 1.5 is not a whole
+// number; ..."; empty when the reader takes the value as written.
+std::string valueWarning(const SettingRow& row, const std::string& value, uint32_t found) {
+    const std::string what = "[" + std::string(row.section) + "] " + row.key + " = " +
+                             (value.empty() ? "(nothing)" : printable(value));
     std::string reads = std::to_string(found);
     std::string used = row.flag ? (found != 0 ? "on" : "off")
                                 : floatText(static_cast<float>(found) * 0.001f);
-    if (entry.value.empty()) return warn(" has no value; the plug-in uses 0");
-    if (!plainInteger(entry.value))
-        return warn(" is not a whole number; the plug-in reads " + reads + " from it and uses " +
-                    used);
-    std::string digits = magnitude(entry.value);
-    if (entry.value[0] == '-' && digits != "0") {
-        if (row.flag) return warn(" is negative; any value but 0 turns the switch on");
-        return warn(" is negative; it wraps to " + reads + " and is used as " + used);
+    if (value.empty()) return what + " has no value; the plug-in uses 0";
+    if (!plainInteger(value))
+        return what + " is not a whole number; the plug-in reads " + reads + " from it and uses " +
+               used;
+    std::string digits = magnitude(value);
+    if (value[0] == '-' && digits != "0") {
+        if (row.flag) return what + " is negative; any value but 0 turns the switch on";
+        return what + " is negative; it wraps to " + reads + " and is used as " + used;
     }
-    if (digits != reads) warn(" is too large; it wraps to " + reads + " and is used as " + used);
+    if (digits != reads) return what + " is too large; it wraps to " + reads + " and is used as " + used;
+    return "";
+}
+
+// The warning about one key's value, with its file and line.
+void checkValue(const SettingRow& row, const KeyEntry& entry, uint32_t found,
+                const std::string& fileName, Warnings& warnings) {
+    std::string warning = valueWarning(row, entry.value, found);
+    if (warning.empty()) return;
+    warnings.add(row.section, row.key, entry.line, [&] {
+        return fileName + ":" + std::to_string(entry.line) + ": " + warning;
+    });
 }
 
 // The warnings of the file's lines and keys: what the reader skips, misses or misreads.
@@ -321,6 +329,29 @@ IniInspection inspectText(std::string_view bytes, const std::string& path) {
         warnings.add(warning.section, warning.key, warning.line, [&] { return warning.text; });
     warnings.moveInto(inspection);
     return inspection;
+}
+
+std::string usedText(const SettingValue& value) {
+    if (value.row->flag != nullptr) return value.value != 0.0f ? "true" : "false";
+    return floatText(value.value);
+}
+
+ValueReading readValueText(const SettingRow& row, std::string_view text) {
+    const std::string file = "[" + std::string(row.section) + "]\n" + row.key + "=" +
+                             std::string(text) + "\n";
+    const IniInspection inspection = inspectText(file, "");
+    ValueReading reading;
+    for (const SettingValue& value : inspection.values)
+        if (value.row == &row) {
+            reading.raw = value.raw;
+            reading.used = usedText(value);
+        }
+    // The value as the reader trims it, found by the same scan as a whole file's.
+    Warnings ignored;
+    const FileScan scan = scanFile("", readerText(file), ignored);
+    auto entry = scan.keys.find({foldedName(row.section), foldedName(row.key)});
+    if (entry != scan.keys.end()) reading.warning = valueWarning(row, entry->second.value, reading.raw);
+    return reading;
 }
 
 std::string moreWarningsText(const IniInspection& inspection) {

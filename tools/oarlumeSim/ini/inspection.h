@@ -52,6 +52,22 @@ IniInspection inspectIni(const std::string& path);
 // holds these bytes.
 IniInspection inspectText(std::string_view bytes, const std::string& path);
 
+// A setting's value as the ini command prints it: the float's shortest digits ("1.5"), or
+// "true" / "false" for the switch.
+std::string usedText(const SettingValue& value);
+
+// What the plug-in reads from text as the value of row's key in a file that holds
+// "[SECTION]\nKEY=text" (text on one line), by inspectText's own reading and checks.
+struct ValueReading {
+    uint32_t raw = 0;     // the integer the reader finds
+    std::string used;     // as usedText gives it
+    // The checker's warning about the value, without a file or line ("[MEDIUM] STAMINA_DRAIN =
+    // 1.5 is not a whole number; ..."); empty when the reader takes the text as the number
+    // written: no sign that wraps, no fraction, nothing past 4294967295.
+    std::string warning;
+};
+ValueReading readValueText(const SettingRow& row, std::string_view text);
+
 // The shortest decimal that gives back the same float: 1500 shows as 1.5, not 1.50000000.
 std::string floatText(float value);
 

@@ -212,12 +212,13 @@ json compareDocument(const Scenario& scenario, double seconds,
     return document;
 }
 
-json chosenCompareDocument(const std::vector<RiddenScenario>& sections) {
+json chosenCompareDocument(const std::vector<RiddenScenario>& sections, bool withSeries,
+                           const std::vector<std::string>& names) {
     json document = header("compare"), comparisons = json::array();
     for (const RiddenScenario& section : sections) {
         const Comparison comparison = compareFiles(section.files);
         json entry = comparisonJson(section.scenario, section.seconds, section.files, comparison,
-                                    true, {});
+                                    withSeries, names);
         json isolates = json::array();
         for (Maneuver maneuver : section.isolates)
             isolates.push_back(harness::maneuverRow(maneuver).name);

@@ -32,7 +32,10 @@ nlohmann::json compareDocument(const Scenario& scenario, double seconds,
                                const std::vector<std::string>& names = {});
 
 // A compare that chose its scenarios: the files and the keys that differ once, then one
-// comparison per scenario, each with the fields a one-scenario document has.
-nlohmann::json chosenCompareDocument(const std::vector<RiddenScenario>& sections);
+// comparison per scenario, each with the fields a one-scenario document has; withSeries and
+// names as above.
+nlohmann::json chosenCompareDocument(const std::vector<RiddenScenario>& sections,
+                                     bool withSeries = true,
+                                     const std::vector<std::string>& names = {});
 
 }  // namespace oarlumeSim

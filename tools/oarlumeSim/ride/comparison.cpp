@@ -52,6 +52,10 @@ std::vector<ChosenScenario> scenariosFor(const std::vector<KeyDifference>& keys)
     return chosen;
 }
 
+std::vector<ChosenScenario> scenariosIsolating(const std::vector<RiddenFile>& files) {
+    return scenariosFor(differingKeys(files));
+}
+
 Difference differenceOf(double value, double reference) {
     Difference difference;
     difference.absolute = value - reference;

@@ -46,6 +46,9 @@ struct ChosenScenario {
     std::vector<Maneuver> isolates;
 };
 std::vector<ChosenScenario> scenariosFor(const std::vector<KeyDifference>& keys);
+// Those of the keys that differ between the files (inspected, not yet ridden): what compare
+// rides when no scenario is named, and the tuning page for "the maneuvers I changed".
+std::vector<ChosenScenario> scenariosIsolating(const std::vector<RiddenFile>& files);
 
 struct Difference {
     double absolute = 0.0;

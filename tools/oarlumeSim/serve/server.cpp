@@ -59,10 +59,12 @@ constexpr std::size_t lingerBytes = 1024 * 1024;
 // At the connection limit the one that has waited longest without a whole request makes room,
 // once it has waited this long: a younger one's request may be on its way still.
 constexpr auto evictionGrace = std::chrono::milliseconds(200);
+// A reading no longer than this is answered on the I/O thread.
+constexpr std::size_t quickReadBytes = 1024;
 // Connections the system holds until they are accepted.
 constexpr int listenBacklog = 256;
 
-enum class Work { asset, settings, ride, preview, ini, save, reload };
+enum class Work { asset, settings, ride, preview, read, ini, save, reload, versions, restore };
 
 struct Route {
     std::string_view path;
@@ -82,6 +84,9 @@ constexpr Route routes[] = {
     {"/api/ini", http::verb::post, Work::ini, nullptr, nullptr},
     {"/api/save", http::verb::post, Work::save, nullptr, nullptr},
     {"/api/reload", http::verb::post, Work::reload, nullptr, nullptr},
+    {"/api/read", http::verb::post, Work::read, nullptr, nullptr},
+    {"/api/versions", http::verb::get, Work::versions, nullptr, nullptr},
+    {"/api/restore", http::verb::post, Work::restore, nullptr, nullptr},
 };
 
 Response answerWith(http::status status, const char* type, std::string body) {
@@ -132,6 +137,9 @@ Response apiAnswer(const Route& route, TuningSession& session, const std::string
         case Work::ini: return answerWith(http::status::ok, "text/plain", session.editedText(body));
         case Work::save: return jsonAnswer(http::status::ok, session.save(body));
         case Work::reload: return jsonAnswer(http::status::ok, session.reload());
+        case Work::read: return jsonAnswer(http::status::ok, TuningSession::read(body));
+        case Work::versions: return jsonAnswer(http::status::ok, session.versions());
+        case Work::restore: return jsonAnswer(http::status::ok, session.restore(body));
         case Work::asset: break;
         }
     } catch (const ApiError& error) {
@@ -395,6 +403,10 @@ private:
         stream_.expires_never();
         const Route& route = *route_;
         if (route.work == Work::asset) return answer(assetAnswer(route));
+        // A reading of a typed value takes microseconds and no session: it waits for no ride. A
+        // long text (a page pasted into a field) costs milliseconds, and goes to the worker.
+        if (route.work == Work::read && parser_->get().body().size() <= quickReadBytes)
+            return answer(apiAnswer(route, state_.session, state_.token, parser_->get().body()));
         const bool rides = route.work == Work::ride || route.work == Work::preview;
         if (rides && state_.ridesIn > rideQueueBound)
             return refuse({http::status::service_unavailable,

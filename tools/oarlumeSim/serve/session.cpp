@@ -33,8 +33,6 @@ struct TuningSession::LoadedFile {
 
 namespace {
 
-constexpr const char* command = "oarlume-sim serve";
-
 const SettingRow* settingNamed(const std::string& section, const std::string& key) {
     for (const SettingRow& row : settingRows)
         if (row.section == section && row.key == key) return &row;
@@ -79,6 +77,7 @@ json sectionsOf(const IniInspection& inspection) {
             const KeyReaders readers = keyReaders(guide.section, guideKey.key);
             shared = shared || readers.reads > 1;
             keys.push_back({{"key", guideKey.key}, {"help", guideKey.help}, {"raw", found->raw},
+                            {"used", usedText(*found)},
                             {"switch", found->row->flag != nullptr}, {"reads", readers.reads},
                             {"read_by", readers.strokes},
                             {"feeds", maneuversFed(guide.section, guideKey.key)}});
@@ -200,28 +199,119 @@ json TuningSession::settingsOf(const LoadedFile& file) const {
 
 json TuningSession::settings() const { return settingsOf(*loaded()); }
 
+// What a preview compares with, and what its tables and drawings call it.
+struct TuningSession::Reference {
+    std::shared_ptr<const LoadedFile> file;
+    std::string label;
+};
+
+std::shared_ptr<const TuningSession::LoadedFile> TuningSession::fileOf(const std::string& bytes,
+                                                                       const std::string& name) const {
+    auto file = std::make_shared<LoadedFile>();
+    file->bytes = bytes;
+    file->exists = true;
+    file->inspection = inspectText(file->bytes, name);
+    return file;
+}
+
+// The file as loaded unless the request names another: the shipped settings, or the text of a
+// file the tuner picked in the browser (no path: the browser reads it and sends its text).
+TuningSession::Reference TuningSession::referenceOf(const json& request) {
+    const json reference = request.value("reference", json("loaded"));
+    if (reference == "loaded") return {loaded(), "as loaded"};
+    if (reference == "shipped") {
+        if (!shipped_) shipped_ = fileOf(std::string(embeddedFile("Oarlume.ini")), "shipped");
+        return {shipped_, "shipped"};
+    }
+    if (reference.is_object() && reference.contains("text") && reference["text"].is_string()) {
+        std::string label = "picked file";
+        if (reference.contains("name")) {
+            if (!reference["name"].is_string())
+                throw ApiError(400, "the picked file's \"name\" must be a text");
+            label = "picked " + printable(reference["name"].get<std::string>());
+        }
+        const std::string& text = reference["text"].get_ref<const std::string&>();
+        if (!picked_ || picked_->bytes != text) picked_ = fileOf(text, label);
+        return {picked_, label};
+    }
+    throw ApiError(400, "\"reference\" must be \"loaded\", \"shipped\" or {\"text\": a settings "
+                        "file's text}");
+}
+
+// The scenario named, or with "choose" those that isolate the maneuvers the keys that differ
+// between the two files feed, as compare chooses them without --scenario.
+std::vector<RiddenScenario> TuningSession::scenariosOf(const json& request,
+                                                       const RiddenFile& reference,
+                                                       const RiddenFile& edited) const {
+    const json choose = request.value("choose", json(false));
+    if (!choose.is_boolean()) throw ApiError(400, "\"choose\" must be true or false");
+    if (!choose.get<bool>()) return {{scenarioNamed(request), 0.0, {}, {}}};
+    if (request.contains("scenario"))
+        throw ApiError(400, "name a \"scenario\" or \"choose\" them, not both");
+    std::vector<RiddenScenario> sections;
+    for (const ChosenScenario& chosen : scenariosIsolating({reference, edited}))
+        for (const Scenario& scenario : scenarios_)
+            if (!scenario.fromFile && scenario.name == chosen.name)
+                sections.push_back({scenario, 0.0, {}, chosen.isolates});
+    return sections;
+}
+
 json TuningSession::preview(const json& request) {
-    std::shared_ptr<const LoadedFile> file = loaded();
-    const Scenario& scenario = scenarioNamed(request);
+    const std::shared_ptr<const LoadedFile> file = loaded();
+    const Reference reference = referenceOf(request);
     IniPatch patch = patchIni(file->bytes, changesOf(request));
     if (!patch.ok) throw ApiError(422, patch.problem);
-    std::vector<RiddenFile> files(2);
-    files[0] = *loadedRide(*file, scenario);
-    files[1] = patch.text == file->bytes ? files[0] : rideText(patch.text, iniPath_, scenario);
-    files[0].label = "as loaded";
-    files[1].label = "edited";
-    const double seconds = scenarioLength(scenario);
+    const RiddenFile edited{"edited", inspectText(patch.text, iniPath_), {}};
+    std::vector<RiddenScenario> sections =
+        scenariosOf(request, {reference.label, reference.file->inspection, {}}, edited);
+    for (RiddenScenario& section : sections) {
+        section.seconds = scenarioLength(section.scenario);
+        section.files = {*loadedRide(*reference.file, section.scenario), edited};
+        section.files[0].label = reference.label;
+        section.files[1].ride = patch.text == reference.file->bytes
+                                    ? section.files[0].ride
+                                    : runRide(section.scenario, edited.ini.settings, {});
+    }
     // The drawings show the series; the verdicts name the files as the page does.
-    json document = compareDocument(scenario, seconds, files, false, {files[0].label, files[1].label});
-    std::ostringstream track, plot, aligned;
-    std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
-    writeTrackSvg(runs, commandName("serve: ") + scenario.name, track);
-    writePlotSvg(runs, commandName("serve: ") + scenario.name, plot);
-    writeAlignedSvg(runs, commandName("serve: ") + scenario.name, aligned);
-    document["track_svg"] = track.str();
-    document["plot_svg"] = plot.str();
-    document["aligned_svg"] = aligned.str();
+    const std::vector<std::string> names = {reference.label, edited.label};
+    auto drawn = [](const RiddenScenario& section, json entry) {
+        const std::vector<RiddenFile>& files = section.files;
+        std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
+        const std::string title = commandName("serve: ") + section.scenario.name;
+        std::ostringstream track, plot, aligned;
+        writeTrackSvg(runs, title, track);
+        writePlotSvg(runs, title, plot);
+        writeAlignedSvg(runs, title, aligned);
+        entry["track_svg"] = track.str();
+        entry["plot_svg"] = plot.str();
+        entry["aligned_svg"] = aligned.str();
+        return entry;
+    };
+    if (!request.value("choose", false)) {
+        const RiddenScenario& section = sections.front();
+        return drawn(section, compareDocument(section.scenario, section.seconds, section.files,
+                                              false, names));
+    }
+    json document = chosenCompareDocument(sections, false, names);
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        document["comparisons"][i] = drawn(sections[i], std::move(document["comparisons"][i]));
     return document;
+}
+
+json TuningSession::read(const json& request) {
+    for (const char* field : {"section", "key", "text"})
+        if (!request.contains(field) || !request[field].is_string())
+            throw ApiError(400, "a reading needs \"section\", \"key\" and \"text\", each a text");
+    const std::string section = request["section"], key = request["key"], text = request["text"];
+    const SettingRow* row = settingNamed(section, key);
+    if (row == nullptr) throw ApiError(400, "no setting [" + printable(section) + "] " + printable(key));
+    // A line break would end the value in a file, and begin another line.
+    if (text.find_first_of("\r\n") != std::string::npos)
+        throw ApiError(400, "\"text\" is one line's value: no line break");
+    const ValueReading reading = readValueText(*row, text);
+    return {{"section", section}, {"key", key}, {"raw", reading.raw}, {"used", reading.used},
+            {"as_typed", reading.warning.empty()},
+            {"warning", reading.warning.empty() ? json() : json(reading.warning)}};
 }
 
 // The file on disk now, when it is still the file as loaded (else 409: another program's

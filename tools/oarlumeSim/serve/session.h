@@ -49,9 +49,15 @@ public:
     nlohmann::json settings() const;
     // POST /api/ride: {"ini": text, "scenario": name} -> the document of ride --json.
     nlohmann::json ride(const nlohmann::json& request);
-    // POST /api/preview: {"changes": [...], "scenario": name} -> the file as loaded against
-    // it with the changes, as compare --json without the series, and the drawings.
+    // POST /api/preview: {"changes": [...], "scenario": name or "choose": true, "reference":
+    // "loaded" | "shipped" | {"text", "name"}} -> the reference against the file as loaded with
+    // the changes, as compare --json without the series, and the drawings; chosen: one
+    // comparison per scenario that isolates what the keys that differ feed.
     nlohmann::json preview(const nlohmann::json& request);
+    // POST /api/read: {"section", "key", "text"} -> what the plug-in reads from text as that
+    // key's value in a file: {"raw", "used", "as_typed", "warning"}, by the ini command's code.
+    // It touches no session, so the server answers it at once, never behind a ride.
+    static nlohmann::json read(const nlohmann::json& request);
     // POST /api/ini: {"changes": [...]} -> the text Save would write, byte for byte.
     std::string editedText(const nlohmann::json& request) const;
     // POST /api/save: {"changes": [...]} -> where the file and its backup went.
@@ -73,7 +79,12 @@ private:
     struct LoadedFile;
     std::shared_ptr<const LoadedFile> loaded() const;
     std::shared_ptr<const LoadedFile> readFile(std::string& problem);
+    struct Reference;
+    Reference referenceOf(const nlohmann::json& request);
+    std::shared_ptr<const LoadedFile> fileOf(const std::string& bytes, const std::string& name) const;
     const Scenario& scenarioNamed(const nlohmann::json& request) const;
+    std::vector<RiddenScenario> scenariosOf(const nlohmann::json& request, const RiddenFile& reference,
+                                            const RiddenFile& edited) const;
     RiddenFile rideText(const std::string& text, const std::string& label, const Scenario& scenario);
     std::shared_ptr<const RiddenFile> loadedRide(const LoadedFile& file, const Scenario& scenario);
     nlohmann::json settingsOf(const LoadedFile& file) const;
@@ -84,6 +95,9 @@ private:
     std::vector<Scenario> scenarios_;
     std::string firstScenario_;
     std::shared_ptr<const LoadedFile> loaded_;
+    // The references a preview may compare with besides the file as loaded, each with its rides:
+    // the shipped settings (made when first asked for) and the latest file picked in the browser.
+    std::shared_ptr<const LoadedFile> shipped_, picked_;
     std::function<void()> beforeSwap_;
 };
 

@@ -161,6 +161,25 @@ TEST_F(TuningServerTest, answersEachMistakeWithItsStatusAndAJsonMessage) {
          R"({"changes": [{"section": "MEDIUM", "key": "STAMINA_DRAIN", "raw": -1}]})", "application/json", 400},
         {"a key the plug-in has not", http::verb::post, "/api/preview",
          R"({"changes": [{"section": "MEDIUM", "key": "STAMINA", "raw": 1}]})", "application/json", 400},
+        {"a reference of no kind", http::verb::post, "/api/preview", R"({"reference": "mine"})",
+         "application/json", 400},
+        {"a reference over 64 KiB", http::verb::post, "/api/preview",
+         R"({"reference": {"text": ")" + std::string(70000, 'x') + R"("}})", "application/json", 413},
+        {"a scenario named and chosen", http::verb::post, "/api/preview",
+         R"({"scenario": "tour", "choose": true})", "application/json", 400},
+        {"a reading of a key the plug-in has not", http::verb::post, "/api/read",
+         R"({"section": "MEDIUM", "key": "STAMINA", "text": "1"})", "application/json", 400},
+        {"a reading of two lines", http::verb::post, "/api/read",
+         R"({"section": "MEDIUM", "key": "STAMINA_DRAIN", "text": "1\n[VERY_FAST]"})", "application/json", 400},
+        {"the versions posted to", http::verb::post, "/api/versions", "{}", "application/json", 405},
+        {"a version nobody keeps", http::verb::post, "/api/restore", R"({"version": "../etc/passwd"})",
+         "application/json", 404},
+        {"a version not kept yet", http::verb::post, "/api/restore", R"({"version": "orig"})",
+         "application/json", 404},
+        {"a restore without the token", http::verb::post, "/api/restore", R"({"version": "orig"})",
+         "application/json", 403, {{"X-Oarlume-Token", ""}}},
+        {"a restore sent as a form", http::verb::post, "/api/restore", R"({"version": "orig"})",
+         "text/plain", 415},
     };
     for (const StatusCase& c : cases) {
         Answer answer = send(c.method, c.path, c.body, c.type, c.fields);
@@ -291,6 +310,40 @@ TEST_F(TuningServerTest, saveKeepsTheFileBesideABackupAndRefusesAFileChangedOnDi
     ASSERT_EQ(post("/api/save", change).status, 200);
     EXPECT_EQ(fileText(ini), "[MEDIUM]\nSTAMINA_DRAIN=250\n");
     EXPECT_EQ(fileText(ini.string() + ".bak"), "[MEDIUM]\nSTAMINA_DRAIN=7\n");
+}
+
+// A typed value read as the plug-in reads it from a file; the versions two Saves keep, listed
+// and restored through the routes.
+TEST_F(TuningServerTest, readsTypedValuesAndRestoresTheVersionsSaveKept) {
+    const std::string first = "[MEDIUM]\nSTAMINA_DRAIN=1000\n";
+    std::ofstream(ini, std::ios::binary) << first;
+    start();
+    struct Reading {
+        const char* text;
+        unsigned raw;
+        bool asTyped;
+    };
+    for (const Reading& c : {Reading{"99999999999", 1215752191u, false}, Reading{" 007 ", 7u, true},
+                             Reading{"1.5", 1u, false}}) {
+        Answer read = post("/api/read", {{"section", "MEDIUM"}, {"key", "STAMINA_DRAIN"}, {"text", c.text}});
+        ASSERT_EQ(read.status, 200) << read.body;
+        const json reading = json::parse(read.body);
+        EXPECT_EQ(reading["raw"], c.raw) << c.text;
+        EXPECT_EQ(reading["as_typed"], c.asTyped) << c.text;
+        EXPECT_EQ(reading["warning"].is_null(), c.asTyped) << c.text;
+    }
+    for (int raw : {250, 300})
+        ASSERT_EQ(post("/api/save", {{"changes", {{{"section", "MEDIUM"}, {"key", "STAMINA_DRAIN"}, {"raw", raw}}}}})
+                      .status,
+                  200);
+    const json versions = json::parse(get("/api/versions").body)["versions"];
+    ASSERT_EQ(versions.size(), 2u) << versions;
+    EXPECT_EQ(versions[0]["file"], ini.string() + ".orig");
+    EXPECT_EQ(versions[1]["file"], ini.string() + ".bak");
+    Answer restored = post("/api/restore", {{"version", "orig"}});
+    ASSERT_EQ(restored.status, 200) << restored.body;
+    EXPECT_EQ(fileText(ini), first);
+    EXPECT_EQ(fileText(ini.string() + ".bak"), "[MEDIUM]\nSTAMINA_DRAIN=300\n");
 }
 
 TEST_F(TuningServerTest, aMissingFileStartsFromTheShippedSettingsAndSaveCreatesIt) {
