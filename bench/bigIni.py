@@ -23,11 +23,14 @@ try:
     address = server.stdout.readline().strip()
     figures["serve_start_s"] = time.monotonic() - began
     with urllib.request.urlopen(address + "api/settings", timeout=120) as answer:
-        figures["settings_bytes"] = len(answer.read())
+        settings = answer.read()
+    figures["settings_bytes"] = len(settings)
+    # Every write and ride carries the run's token, which only the page's own origin can read.
+    token = json.loads(settings)["token"]
     change = {"changes": [{"section": "MEDIUM", "key": "STAMINA_DRAIN", "raw": 5}],
               "scenario": "tour"}
     request = urllib.request.Request(address + "api/preview", json.dumps(change).encode(),
-                                     {"Content-Type": "application/json"})
+                                     {"Content-Type": "application/json", "X-Oarlume-Token": token})
     began = time.monotonic()
     with urllib.request.urlopen(request, timeout=300) as answer:
         figures["preview_bytes"] = len(answer.read())

@@ -1,13 +1,15 @@
 // The tuning page's answer to a keystroke, measured in Debian's headless Chromium: from a
 // changed value to the page redrawn (summary, tables, both drawings painted), over the tour.
-// Takes the oarlume-sim binary, a count and an output file; gives median and 95th percentile.
+// Takes the program (--runner RUNNER starts it: cmake/wineRun.sh for OarlumeTuner.exe), --count N
+// and --out FILE; gives median and 95th percentile.
 import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launchChromium, startServe } from '../tests/browser/chromium.mjs';
+import { checkArguments, launchChromium, startServe } from '../tests/browser/chromium.mjs';
 
-const [binary, countText = '40', output] = process.argv.slice(2);
-const count = Number(countText);
+const { program, options } = checkArguments(process.argv.slice(2));
+const count = Number(options.count ?? 40);
+const output = options.out;
 const source = resolve(new URL('..', import.meta.url).pathname);
 
 const deadline = setTimeout(() => {
@@ -22,7 +24,7 @@ const median = (values) => percentile([...values].sort((a, b) => a - b), 0.5);
 async function main() {
   const folder = mkdtempSync(join(tmpdir(), 'oarlume-serve-bench-'));
   copyFileSync(join(source, 'Oarlume.ini'), join(folder, 'Oarlume.ini'));
-  const server = await startServe(binary, ['--ini', join(folder, 'Oarlume.ini'), '--scenario', 'tour']);
+  const server = await startServe(program, ['--ini', join(folder, 'Oarlume.ini'), '--scenario', 'tour']);
   const browser = await launchChromium({ width: 1400, height: 1000 });
   try {
     const page = await browser.context.newPage();

@@ -30,7 +30,7 @@ oarlume_test_program(oarlume_sim_tests <nlohmann/json.hpp>)
 gtest_discover_tests(oarlume_sim_tests DISCOVERY_TIMEOUT 60)
 
 # serve against hostile clients on raw sockets, the program as a child process: this build's, and
-# (from the windows preset) oarlume-sim.exe under wine. Its liveness bounds want the machine to
+# (from the windows preset) OarlumeTuner.exe under wine. Its liveness bounds want the machine to
 # itself.
 find_package(ZLIB REQUIRED)
 add_executable(serve_abuse_tests ${OARLUME_SIM_DIR}/serve/tests/wire/serveAbuseTest.cpp)

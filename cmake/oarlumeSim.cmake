@@ -56,11 +56,14 @@ if(OARLUME_SIM_LIBRARY_ROOM_FLAGS)
     endforeach()
 endif()
 
-# The version and the source tree: in the JSON documents, --version, and the default ini.
+# The version: in the JSON documents and --version. The source tree, where the Linux tools find
+# the shipped Oarlume.ini: never in the Windows build, which players get (its shipped settings
+# are built in).
 target_compile_definitions(oarlume_sim_report PRIVATE OARLUME_VERSION="${PROJECT_VERSION}")
-target_compile_definitions(oarlume_sim_cli PRIVATE
-    OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    OARLUME_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(oarlume_sim_cli PRIVATE OARLUME_VERSION="${PROJECT_VERSION}")
+if(NOT WIN32)
+    target_compile_definitions(oarlume_sim_cli PRIVATE OARLUME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
 
 add_executable(oarlume-sim ${OARLUME_SIM_DIR}/main.cpp)
 target_link_libraries(oarlume-sim PRIVATE oarlume_sim_cli)

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Takes build/windows/Oarlume.asi (or ASI), Oarlume.ini, package/README.txt and the version; gives
-# dist/Oarlume-VERSION.zip (those and SHA256SUMS.txt) and dist/Oarlume-VERSION.zip.sha256.
+# Takes build/windows/Oarlume.asi and build/windows/OarlumeTuner.exe (or ASI and EXE),
+# Oarlume.ini, package/README.txt and the version; gives dist/Oarlume-VERSION.zip (those and
+# SHA256SUMS.txt) and dist/Oarlume-VERSION.zip.sha256.
 #
 # The same inputs give the same zip, byte for byte: a fixed order, every entry at
 # SOURCE_DATE_EPOCH (default: the commit's time), mode 644, no extra fields.
-# Usage: package/build.sh [ASI]
+# Usage: package/build.sh [ASI [EXE]]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 asi=${1:-build/windows/Oarlume.asi}
+exe=${2:-$(dirname "$asi")/OarlumeTuner.exe}
 version=$(bash package/version.sh)
 
 fail() { echo "package: $*" >&2; exit 1; }
-[ -f "$asi" ] || fail "$asi not found; build the windows preset first (bash scripts/setup)"
+for built in "$asi" "$exe"; do
+    [ -f "$built" ] || fail "$built not found; build the windows preset first (bash scripts/setup)"
+done
 command -v zip >/dev/null || fail "zip is not installed (bash scripts/setup installs it)"
 grep -Eq "^## \[?$(sed 's/\./\\./g' <<<"$version")\]?([[:space:]]|$)" CHANGELOG.md ||
     fail "CHANGELOG.md has no '## $version' heading: say what changed before packing $version"
@@ -28,14 +32,15 @@ export TZ=UTC LC_ALL=C
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cp "$asi" "$stage/Oarlume.asi"
+cp "$exe" "$stage/OarlumeTuner.exe"
 # Windows line ends, so that every Notepad shows the lines apart; the version into README.txt.
 sed 's/\r$//; s/$/\r/' Oarlume.ini >"$stage/Oarlume.ini"
 sed "s/\r\$//; s/@VERSION@/$version/g; s/\$/\r/" package/README.txt >"$stage/README.txt"
 ! grep -q '@[A-Z_]*@' "$stage/README.txt" || fail "package/README.txt has an unknown @PLACEHOLDER@"
 
-# The entries in this order, always; SHA256SUMS.txt checks the three before it
+# The entries in this order, always; SHA256SUMS.txt checks the four before it
 # (sha256sum -c SHA256SUMS.txt, or certutil -hashfile FILE SHA256 on Windows).
-files=(Oarlume.asi Oarlume.ini README.txt)
+files=(Oarlume.asi OarlumeTuner.exe Oarlume.ini README.txt)
 (cd "$stage" && sha256sum "${files[@]}" | sed 's/$/\r/' >SHA256SUMS.txt)
 files+=(SHA256SUMS.txt)
 # Neither the umask nor the build's time may reach the zip: fixed modes and times.

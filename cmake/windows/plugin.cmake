@@ -44,13 +44,8 @@ target_link_options(Oarlume PRIVATE -static -static-libgcc -static-libstdc++
     -Wl,--no-insert-timestamp)
 
 # The version resource: players see the release under the file's Properties > Details.
-enable_language(RC)
-# Four numbers for the binary fields, however many the project version has.
-string(REPLACE "." ";" oarlumeVersionParts "${PROJECT_VERSION}.0.0.0")
-list(SUBLIST oarlumeVersionParts 0 4 oarlumeVersionParts)
-list(JOIN oarlumeVersionParts "," oarlumeVersionComma)
-configure_file(${CMAKE_SOURCE_DIR}/plugin/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
-target_sources(Oarlume PRIVATE ${CMAKE_BINARY_DIR}/version.rc)
+oarlume_version_resource(Oarlume VFT_DLL "Oarlume: hand-rowed row boats, a ScriptHookRDR2 plug-in"
+    Oarlume Oarlume.asi "")
 
 include(${CMAKE_SOURCE_DIR}/tests/windows/importTable.cmake)
 
@@ -58,7 +53,7 @@ include(${CMAKE_SOURCE_DIR}/tests/windows/importTable.cmake)
 find_program(OARLUME_STRINGS NAMES x86_64-w64-mingw32-strings strings REQUIRED)
 add_test(NAME windows.versionResource
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/checkVersion.sh ${OARLUME_OBJDUMP}
-            ${OARLUME_STRINGS} $<TARGET_FILE:Oarlume> ${PROJECT_VERSION})
+            ${OARLUME_STRINGS} $<TARGET_FILE:Oarlume> ${PROJECT_VERSION} Oarlume.asi)
 add_test(NAME windows.versionResourceRejectsMissing
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/checkVersion.sh ${OARLUME_OBJDUMP}
             ${OARLUME_STRINGS} $<TARGET_FILE:importFixtureUser32> ${PROJECT_VERSION})

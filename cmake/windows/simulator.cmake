@@ -1,7 +1,7 @@
-# oarlume-sim.exe: the simulator for Windows, the same rooms as the host build's with the
-# plug-in core linked in statically and the stand-in hook on Win32 fibers.
-# Takes OARLUME_CORE_SOURCES and the stand-in's sources; gives oarlume-sim and its checks
-# under wine.
+# OarlumeTuner.exe: the tools for Windows, the same rooms as the host build's oarlume-sim with the
+# plug-in core linked in statically and the stand-in hook on Win32 fibers; players get it in the
+# release zip. Takes OARLUME_CORE_SOURCES and the stand-in's sources; gives the oarlume-sim
+# target (its file OarlumeTuner.exe) and its checks under wine.
 
 # The plug-in's code as the tools take it: the Windows platform seam, and the reset between
 # rides. Oarlume.asi compiles the same sources for itself, as the game loads them.
@@ -31,6 +31,10 @@ foreach(library CLI11::CLI11 nlohmann_json::nlohmann_json Boost::headers)
     add_library(${library} INTERFACE IMPORTED)
     target_include_directories(${library} SYSTEM INTERFACE ${OARLUME_HOST_HEADERS})
 endforeach()
+# Boost's exceptions without the header's file name: that name depends on how the compiler found
+# the header (a compiler cache makes it relative), and the exe must be the same bytes however it
+# was built.
+target_compile_definitions(Boost::headers INTERFACE BOOST_DISABLE_CURRENT_LOCATION)
 # The ini checker reads text in memory with the plug-in's own reader of platform/iniReader.cpp,
 # which the Windows core leaves to the system's profile reader.
 add_library(oarlume_ini_text_reader STATIC ${CMAKE_SOURCE_DIR}/platform/iniReader.cpp)
@@ -44,7 +48,16 @@ target_compile_definitions(oarlume_sim_winsock INTERFACE _WIN32_WINNT=0x0601)
 target_link_libraries(oarlume_sim_winsock INTERFACE ws2_32 mswsock)
 set(OARLUME_SIM_SERVE_LIBS Boost::headers oarlume_sim_winsock)
 include(${CMAKE_SOURCE_DIR}/cmake/oarlumeSim.cmake)
-target_link_options(oarlume-sim PRIVATE -static -static-libgcc -static-libstdc++)
+# The desktop seam opens the page in the browser (ShellExecuteW).
+target_link_libraries(oarlume_sim_files PUBLIC shell32)
+# Named for players. Runtimes static (no libstdc++, libgcc or winpthread DLL beside it), stripped,
+# no time stamp in the PE header: two builds of one commit give the same bytes.
+set_target_properties(oarlume-sim PROPERTIES OUTPUT_NAME OarlumeTuner)
+target_link_options(oarlume-sim PRIVATE -static -static-libgcc -static-libstdc++ -s
+    -Wl,--no-insert-timestamp)
+oarlume_version_resource(oarlume-sim VFT_APP
+    "OarlumeTuner: tune Oarlume's settings in your browser and ride them in a simulated world"
+    OarlumeTuner OarlumeTuner.exe ${CMAKE_CURRENT_LIST_DIR}/OarlumeTuner.manifest)
 # C99 printf, so numbers print as on Linux and the two traces can be compared.
 foreach(target oarlume_core simhook simworld harness oarlume_sim_text oarlume_sim_files
         oarlume_sim_ini oarlume_sim_ride oarlume_sim_report oarlume_sim_embedded oarlume_sim_serve

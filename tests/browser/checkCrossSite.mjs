@@ -2,13 +2,14 @@
 // 127.0.0.1 on another port (served here), it tries every write a browser lets a page send
 // elsewhere without asking (no-cors text/plain fetches, a form, a beacon), with and without a
 // Save hidden in the body, and a Restore of a kept version; then fetches that would need the
-// server's leave, and a read of the token. Takes the program; gives one line per fault, exit 1
-// if the settings file changed.
+// server's leave, and a read of the token. Takes the program and --runner RUNNER (how to start
+// it, e.g. cmake/wineRun.sh for OarlumeTuner.exe); gives one line per fault, exit 1 if the
+// settings file changed.
 import { createServer } from 'node:http';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launchChromium, startServe } from './chromium.mjs';
+import { checkArguments, launchChromium, startServe } from './chromium.mjs';
 
 const deadline = setTimeout(() => {
   console.error('cross-site check: no answer within 120 s');
@@ -16,7 +17,7 @@ const deadline = setTimeout(() => {
 }, 120_000);
 deadline.unref();
 
-const [binary] = process.argv.slice(2);
+const { program } = checkArguments(process.argv.slice(2));
 const source = resolve(new URL('../..', import.meta.url).pathname);
 const faults = [];
 
@@ -82,7 +83,7 @@ async function main() {
   // A kept version unlike the file: a Restore that got through would put it in the file's place.
   writeFileSync(`${ini}.bak`, '[MEDIUM]\nGOING_STRAIGHT_FORCE_FORWARD=31337\n');
   const original = readFileSync(ini);
-  const server = await startServe(binary, ['--ini', ini]);
+  const server = await startServe(program, ['--ini', ini]);
   const elsewhere = createServer((request, response) => {
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
     response.end(attackerPage(server.url));
@@ -100,7 +101,7 @@ async function main() {
     await browser.close();
     elsewhere.close();
     const code = await server.stop();
-    if (code !== 0) faults.push(`oarlume-sim serve ended with ${code} on SIGTERM`);
+    if (code !== 0) faults.push(`${program.binary} serve ended with ${code} when stopped`);
   }
   if (!readFileSync(ini).equals(original)) faults.push(`a page on ${origin} changed ${ini}`);
   const token = attempts.find((a) => a.name === 'read token');

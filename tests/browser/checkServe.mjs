@@ -1,17 +1,23 @@
 // The tuning page of oarlume-sim serve in Debian's headless Chromium, as a tuner uses it: load,
 // change a value, check the figures against `ride --json`, see it fit windows 1024 and 1440 px
-// wide, Download, Save, Reload after a change on disk. Takes the program and --shots DIR; gives a
-// line per check, screenshots, exit 1 on a fault.
+// wide, Download, Save, Reload after a change on disk. Takes the program, --runner RUNNER (how to
+// start it, e.g. cmake/wineRun.sh for OarlumeTuner.exe), --ride PROGRAM (whose `ride --json` the
+// page must match; default: the program itself) and --shots DIR; gives a line per check,
+// screenshots, exit 1 on a fault.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import {
-  coloursOf, drawnWhole, launchChromium, layoutFaults, openTuningPage, startCheck, startServe, widths,
+  checkArguments, coloursOf, drawnWhole, launchChromium, layoutFaults, openTuningPage, startCheck, startServe,
+  widths,
 } from './chromium.mjs';
 
 const { faults, expect } = startCheck('serve page check', 120);
-const [binary, , shots = 'build/browser'] = process.argv.slice(2);
+const { program, options } = checkArguments(process.argv.slice(2));
+const shots = options.shots ?? 'build/browser';
+// The figures the page must show come from this program's own ride (Linux's for the exe).
+const ride = options.ride ?? program.binary;
 const source = resolve(new URL('../..', import.meta.url).pathname);
 // The browser's own console line for an answer a check asks for (Save's 409), not a fault.
 const expectedConsole = new Set();
@@ -32,7 +38,7 @@ async function changeAndCompare(page, folder) {
   await download.saveAs(edited);
   const text = readFileSync(edited, 'utf8');
   expect(/^GOING_STRAIGHT_FORCE_FORWARD=2500$/m.test(text), 'the download lacks the new value');
-  const ridden = JSON.parse(execFileSync(binary, ['ride', '--ini', edited, '--scenario', 'tour', '--json'],
+  const ridden = JSON.parse(execFileSync(ride, ['ride', '--ini', edited, '--scenario', 'tour', '--json'],
                                          { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));
   const shown = await summaryOf(page);
   for (const [key, value] of Object.entries(shown))
@@ -109,7 +115,7 @@ async function main() {
   copyFileSync(join(source, 'Oarlume.ini'), ini);
   const original = readFileSync(ini, 'utf8');
   let taken = [];
-  const server = await startServe(binary, ['--ini', ini]);
+  const server = await startServe(program, ['--ini', ini]);
   const browser = await launchChromium({ width: 1400, height: 1000 });
   try {
     const page = await openTuningPage(browser, server, faults, {
@@ -118,7 +124,7 @@ async function main() {
                                `fetched ${r.url()}: the page must stand alone`),
     });
     const note = await page.textContent('#physics-note');
-    const rideText = execFileSync(binary, ['ride', '--ini', ini, '--scenario', 'forward', '--seconds', '1'],
+    const rideText = execFileSync(ride, ['ride', '--ini', ini, '--scenario', 'forward', '--seconds', '1'],
                                   { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     expect(note.length > 0 && rideText.includes(`\n${note}\n`), `the page's note "${note}" is not the one ride prints`);
     const downloaded = await changeAndCompare(page, folder);
@@ -132,7 +138,7 @@ async function main() {
   } finally {
     await browser.close();
     const code = await server.stop();
-    expect(code === 0, `oarlume-sim serve ended with ${code} on SIGTERM`);
+    expect(code === 0, `${program.binary} serve ended with ${code} when stopped`);
     rmSync(folder, { recursive: true, force: true });
   }
   for (const fault of faults) console.log(`  FAULT serve page: ${fault}`);

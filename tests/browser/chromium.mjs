@@ -1,7 +1,8 @@
-// Debian's Chromium as every browser check and bench drives it, oarlume-sim serve started for
-// one and its tuning page opened, a check's faults and deadline, a screenshot's colours, and what
-// a window's width cuts off. Takes nothing; gives launchChromium, startServe, openTuningPage,
-// drawnWhole, startCheck, coloursOf, widths, layoutFaults.
+// Debian's Chromium as every browser check and bench drives it, a check's command line,
+// oarlume-sim serve started for one and its tuning page opened, a check's faults and deadline, a
+// screenshot's colours, and what a window's width cuts off. Takes nothing; gives launchChromium,
+// checkArguments, startServe, openTuningPage, drawnWhole, startCheck, coloursOf, widths,
+// layoutFaults.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -33,15 +34,36 @@ export async function launchChromium(viewport = { width: 1200, height: 900 }) {
   };
 }
 
-// oarlume-sim serve on a free port with these arguments; resolves with its address (the first
-// line it prints) and a stop() that ends it. It is also ended if this process exits first.
-export function startServe(binary, args) {
-  const server = spawn(binary, ['serve', '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const stop = () => { if (server.exitCode === null) server.kill('SIGTERM'); };
+// A check's command line: PROGRAM [--runner RUNNER] [--NAME VALUE]...; gives the program to
+// start (the runner starts it where it is not this system's own: cmake/wineRun.sh for
+// OarlumeTuner.exe) and the other options by name.
+export function checkArguments(words) {
+  const [binary, ...rest] = words;
+  const options = {};
+  for (let i = 0; i < rest.length; i += 2) {
+    if (!rest[i].startsWith('--') || rest[i + 1] === undefined) throw new Error(`unexpected argument ${rest[i]}`);
+    options[rest[i].slice(2)] = rest[i + 1];
+  }
+  if (!binary) throw new Error('no program named');
+  return { program: { binary, runner: options.runner }, options };
+}
+
+// The program's serve (a path, or checkArguments' program) on a free port with these arguments,
+// without a browser of its own; resolves with its address (the first line it prints) and a
+// stop() that ends it: SIGTERM, or under a runner the console's Ctrl-C (wine ends a Windows
+// program on SIGTERM before any code of its own runs). It is also ended if this process exits
+// first.
+export function startServe(program, args) {
+  const { binary, runner } = typeof program === 'string' ? { binary: program } : program;
+  // Only the Windows build (under its runner) opens a browser, and only it knows --no-browser.
+  const words = [binary, 'serve', ...(runner ? ['--no-browser'] : []), '--port', '0', ...args];
+  const server = runner ? spawn(runner, words, { stdio: ['ignore', 'pipe', 'inherit'] })
+                        : spawn(words[0], words.slice(1), { stdio: ['ignore', 'pipe', 'inherit'] });
+  const stop = () => { if (server.exitCode === null) server.kill(runner ? 'SIGINT' : 'SIGTERM'); };
   process.on('exit', stop);
   return new Promise((resolve, reject) => {
     server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`oarlume-sim serve exited with ${code}`)));
+    server.on('exit', (code) => reject(new Error(`${binary} serve exited with ${code}`)));
     createInterface({ input: server.stdout }).once('line', (url) => {
       const stopped = new Promise((done) => server.once('exit', (code) => done(code)));
       resolve({ url, stop: async () => { stop(); return stopped; } });

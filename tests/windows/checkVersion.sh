@@ -1,13 +1,15 @@
 #!/bin/bash
-# Reads a DLL's resource section and its UTF-16 strings: gives exit 0 only when it carries a
-# version resource naming the product Oarlume with the expected file and product version.
-# Usage: checkVersion.sh OBJDUMP STRINGS DLL VERSION
+# Reads a file's resource section and its UTF-16 strings: gives exit 0 only when it carries a
+# version resource naming the product Oarlume with the expected file and product version, a
+# description, and (where one is given) the file's original name, as Windows' Properties show.
+# Usage: checkVersion.sh OBJDUMP STRINGS FILE VERSION [ORIGINAL_FILENAME]
 set -euo pipefail
 
 objdump=$1
 strings=$2
 dll=$3
 version=$4
+originalName=${5:-}
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -27,17 +29,22 @@ grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' <<<"$privateHeaders" ||
 # A VERSIONINFO string table holds each name followed by its value, both UTF-16LE.
 text=$("$strings" -n 1 -el "$dll")
 valueAfter() { awk -v name="$1" 'found { print; exit } $0 == name { found = 1 }' <<<"$text"; }
-for name in ProductName FileVersion ProductVersion; do
+names=(ProductName FileVersion ProductVersion)
+[ -n "$originalName" ] && names+=(OriginalFilename)
+for name in "${names[@]}"; do
     case $name in
         ProductName) want=Oarlume ;;
+        OriginalFilename) want=$originalName ;;
         *) want=$version ;;
     esac
     got=$(valueAfter "$name")
     [ "$got" = "$want" ] || fail "$name is '${got}', expected '$want'"
 done
+[ -n "$(valueAfter FileDescription)" ] || fail "no FileDescription"
 
 if [ "$failures" -ne 0 ]; then
     echo "FAIL: $failures problem(s) in the version resource of $(basename "$dll")"
     exit 1
 fi
-echo "OK: $(basename "$dll") carries ProductName Oarlume, FileVersion and ProductVersion $version"
+echo "OK: $(basename "$dll") carries ProductName Oarlume, FileVersion and ProductVersion $version," \
+    "'$(valueAfter FileDescription)'${originalName:+, OriginalFilename $originalName}"

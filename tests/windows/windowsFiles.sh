@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs oarlume-sim.exe under wine on Windows' file realities, one table of cases: folders named
+# Runs OarlumeTuner.exe under wine on Windows' file realities, one table of cases: folders named
 # with spaces, parentheses and letters of other scripts (ini, ride with an SVG beside the file,
 # compare, serve's Save over HTTP), a read-only file and a folder that takes no new file, a file
 # another program holds open, CRLF and LF line ends kept through Save, and the bytes the console
@@ -77,7 +77,7 @@ contents() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256su
 # serve on folder/FILE in the background; its address in $address and its token in $token.
 startServer() { # folder, file
     local folder=$1 ini=$2
-    (cd "$folder" && exec "${runner[@]}" "$sim" serve --ini "$ini" --port 0) \
+    (cd "$folder" && exec "${runner[@]}" "$sim" serve --no-browser --ini "$ini" --port 0) \
         >"$work/serve.out" 2>"$work/serve.err" </dev/null &
     server=$!
     servers+=("$server")
@@ -149,7 +149,7 @@ for index in "${!folders[@]}"; do
 
     begin "Save in '${folders[$index]}'"
     if startServer "$folder" "$ini"; then
-        says "$work/serve.out" "editing $ini"
+        says "$work/serve.out" "Editing $ini"
         says "$work/settings.json" "\"file\": \"$(jsonText "$ini")\""
         save 1234
         [ "$code" = 200 ] || fail "status $code: $(cat "$work/save.json")"

@@ -7,6 +7,7 @@
 
 #include "tools/oarlumeSim/cli/cli.h"
 #include "tools/oarlumeSim/files/descriptorStream.h"
+#include "tools/oarlumeSim/files/desktop.h"
 #include "tools/oarlumeSim/files/stopCleanup.h"
 #include "tools/oarlumeSim/files/system.h"
 
@@ -30,6 +31,14 @@ int main(int argc, char** argv) {
     int status = oarlumeSim::runCli(args, std::cout, std::cerr);
     std::cout.flush();
     std::cout.rdbuf(previous);
+    // Started by a double-click (no arguments, a console of its own), its window would close
+    // with the reason it did not start. A command typed in a terminal that wine gave a console
+    // of its own has arguments, and must not wait for a key no one will press.
+    if (status != 0 && args.empty() && oarlumeSim::os::ownsConsoleWindow()) {
+        std::cerr << "Press Enter to close this window." << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    }
     std::cerr.flush();
     std::cerr.rdbuf(previousError);
     return status;

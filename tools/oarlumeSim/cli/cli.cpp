@@ -13,6 +13,7 @@
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/files/descriptorStream.h"
 #include "tools/oarlumeSim/ride/scenario.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 #ifndef OARLUME_VERSION
@@ -98,7 +99,7 @@ struct Parsed {
 
 Parsed parseWords(const CommandLine& line, const std::string& name,
                   const std::vector<std::string>& args) {
-    CLI::App app{"oarlume-sim " + name};
+    CLI::App app{commandName(name)};
     // On Windows CLI11 would take "/x" for an option; here it is a path.
     app.allow_windows_style_options(false);
     // Our own --help texts say more than CLI11's (formats, limits, models).
@@ -157,7 +158,7 @@ std::vector<std::vector<std::string>> usageForms(const CommandLine& line) {
 std::string usageText(const std::string& opening, const std::string& name,
                       const CommandLine& line, std::size_t width) {
     std::string text;
-    const std::string program = "oarlume-sim " + name + " ";
+    const std::string program = commandName(name) + " ";
     for (const std::vector<std::string>& form : usageForms(line)) {
         const std::string first = (text.empty() ? opening : std::string(opening.size(), ' ')) +
                                   program;
@@ -198,20 +199,25 @@ std::string commandHelp(const Command& command) {
 std::vector<Block> mainBlocks() {
     std::vector<Term> rows;
     for (const Command* command : commands()) rows.push_back({command->name, command->summary});
-    return {
+    std::vector<Block> blocks = {
         terms("Commands:", 12, "command", "what", rows),
-        lines({"'oarlume-sim COMMAND --help' tells more about each;",
-               "'oarlume-sim --version' prints the version of the plug-in the tools were built "
-               "with;",
-               std::string("'oarlume-sim help ") + markdownFlag +
+        lines({"'" + commandName("COMMAND --help") + "' tells more about each;",
+               "'" + commandName("--version") +
+                   "' prints the version of the plug-in the tools were built with;",
+               "'" + commandName("help ") + markdownFlag +
                    "' prints all of this help as Markdown, as README.md holds it."}),
     };
+    if (playersBuild)
+        blocks.push_back(paragraph(
+            "Started without a command (a double-click), it serves the tuning page of the "
+            "Oarlume.ini beside it and opens the page in the default browser."));
+    return blocks;
 }
 
 }  // namespace
 
 std::string mainHelpText() {
-    return "usage: oarlume-sim COMMAND [ARGS]\n\n" + helpText(mainBlocks());
+    return "usage: " + commandName("COMMAND [ARGS]") + "\n\n" + helpText(mainBlocks());
 }
 
 std::string commandHelpText(const std::string& name) {
@@ -224,7 +230,8 @@ std::string markdownReference() {
     const std::vector<Block> seeScenarios = {
         paragraph("The built-in scenarios and the scenario file format: under " +
                   std::string(scenarios) + " below.")};
-    std::string text = "```text\noarlume-sim COMMAND [ARGS]\n```\n\n" + markdownText(mainBlocks());
+    std::string text =
+        "```text\n" + commandName("COMMAND [ARGS]") + "\n```\n\n" + markdownText(mainBlocks());
     for (const Command* command : commands()) {
         const CommandLine line = command->commandLine();
         text += "\n### " + command->name + "\n\n```text\n" +
@@ -237,6 +244,10 @@ std::string markdownReference() {
 namespace {
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // A player's double-click: the tuning page of the Oarlume.ini beside the program.
+    if (args.empty() && playersBuild)
+        return runCommand({"serve", options().ini.name, besideProgram(options().ini.defaultValue)},
+                          out, err);
     if (args.empty()) {
         err << mainHelpText();
         return exitUsage;
@@ -250,12 +261,13 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return exitOk;
     }
     if (name == "--version") {
-        out << "oarlume-sim " << OARLUME_VERSION << "\n";
+        out << programName << " " << OARLUME_VERSION << "\n";
         return exitOk;
     }
     const Command* command = commandNamed(name);
     if (command == nullptr) {
-        err << "oarlume-sim: unknown command " << quotedText(name) << " (see oarlume-sim --help)\n";
+        err << programName << ": unknown command " << quotedText(name) << " (see "
+            << commandName("--help") << ")\n";
         return exitUsage;
     }
     const CommandLine line = command->commandLine();
@@ -264,7 +276,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << commandHelp(*command);
         return exitOk;
     }
-    const std::string said = "oarlume-sim " + name;
+    const std::string said = commandName(name);
     if (!parsed.problem.empty()) {
         err << said << ": " << parsed.problem << " (see " << said << " --help)\n";
         return exitUsage;
@@ -290,7 +302,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::string problem = writeProblem(out);
     if (problem.empty()) return status;
     const Command* command = args.empty() ? nullptr : commandNamed(args.front());
-    err << "oarlume-sim" << (command != nullptr ? " " + command->name : "")
+    err << (command != nullptr ? commandName(command->name) : programName)
         << ": cannot write to stdout: " << problem << "\n";
     return status == exitOk ? exitWarnings : status;
 }

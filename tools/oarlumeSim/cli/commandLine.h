@@ -28,7 +28,7 @@ struct OptionDeclaration {
 // Every option, each declared once; the commands pick theirs.
 struct Options {
     OptionDeclaration ini, scenario, seconds, json, strict, svg, plot, html, csv, trace, port,
-        allManeuvers;
+        allManeuvers, noBrowser;
 };
 const Options& options();
 

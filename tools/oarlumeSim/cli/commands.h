@@ -42,12 +42,15 @@ constexpr double compareRideHoursLimit = 18;
 
 struct IniRequest {
     std::string ini;
+    bool named = true;  // false: neither FILE nor --ini given (the players' build looks for one)
 };
 
 struct ServeRequest {
     std::string ini;  // the file to edit; missing: the shipped settings to start
     std::string scenario;
     int port = 0;  // 0: any free port
+    bool portGiven = false;  // --port given: a taken port is an error, never the next one
+    bool noBrowser = false;
 };
 
 int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err);
@@ -62,8 +65,14 @@ std::string commandHelpText(const std::string& command);
 // Every command's help as Markdown: the reference README.md holds.
 std::string markdownReference();
 
-// The ini used when --ini is not given: ./Oarlume.ini, else the one shipped in the source
-// tree; empty when neither exists.
+// The ini used when none is named: ./Oarlume.ini, else the one shipped in the source tree; in
+// the players' build the Oarlume.ini beside the program, else ./Oarlume.ini. Empty when none
+// exists (the players' build then rides the shipped settings built into it).
 std::string defaultIniPath();
+// name in the program's own folder (name as it is where the system does not tell the folder).
+std::string besideProgram(const std::string& name);
+// What --help says is used without --ini; orShipped: the shipped settings where none is found
+// (else a new file). Empty where the option's declared default says it.
+std::string defaultIniText(bool orShipped);
 
 }  // namespace oarlumeSim

@@ -15,6 +15,7 @@
 #include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/text/format.h"
 #include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/reference.h"
 #include "tools/oarlumeSim/text/userText.h"
 
@@ -22,7 +23,7 @@ namespace oarlumeSim {
 
 namespace {
 
-constexpr const char* command = "oarlume-sim compare";
+const std::string command = commandName("compare");
 
 void printKeys(const std::vector<KeyDifference>& keys, std::ostream& out) {
     if (keys.empty()) {

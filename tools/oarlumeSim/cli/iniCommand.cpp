@@ -7,18 +7,20 @@
 
 #include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
+#include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/files/inputs.h"
 #include "tools/oarlumeSim/ini/inspection.h"
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
 
 namespace {
 
-void printTable(const IniInspection& inspection, std::ostream& out) {
-    out << "Settings as the plug-in reads them from " << printablePath(inspection.path) << "\n";
+void printTable(const IniInspection& inspection, const std::string& name, std::ostream& out) {
+    out << "Settings as the plug-in reads them from " << name << "\n";
     out << "(the file holds thousandths: the value used is found x 0.001)\n\n";
     out << format("%2s  %-26s  %-42s  %10s  %s\n", "#", "section", "key", "found", "used");
     for (std::size_t i = 0; i < inspection.values.size(); ++i) {
@@ -38,14 +40,17 @@ void printTable(const IniInspection& inspection, std::ostream& out) {
 }  // namespace
 
 int iniCommand(const IniRequest& request, std::ostream& out, std::ostream& err) {
+    // The players' build looks for a file where none is named, else shows the shipped settings.
+    const std::string path = request.named ? request.ini : defaultIniPath();
     // Not the file the plug-in would read: its table would tell of another one.
-    if (std::string problem = pluginPathProblem(request.ini); !problem.empty()) {
-        err << "oarlume-sim ini: the ini file " << quotedPath(request.ini) << ": " << problem
+    if (std::string problem = pluginPathProblem(path); !problem.empty()) {
+        err << commandName("ini") << ": the ini file " << quotedPath(path) << ": " << problem
             << "\n";
         return exitUsage;
     }
-    IniInspection inspection = inspectIni(request.ini);
-    printTable(inspection, out);
+    const bool builtIn = !request.named && path.empty();  // nothing found: the shipped settings
+    IniInspection inspection = builtIn ? builtInSettings() : inspectIni(path);
+    printTable(inspection, builtIn ? builtInLabel() : printablePath(path), out);
     for (const IniWarning& warning : inspection.warnings)
         out << "warning: " << warning.text << "\n";
     if (std::string more = moreWarningsText(inspection); !more.empty())
@@ -105,8 +110,9 @@ const Command& iniDeclaration() {
             // An empty FILE is the user's to name: it is checked, and said to be no file.
             line.operand = Operand{"[FILE]", &request->ini};
             line.options.push_back({&o.ini, &request->ini, "the settings file, in place of FILE",
-                                    "", true});
-            line.settle = [&o](const Given& given) {
+                                    playersBuild ? defaultIniText(true) : "", true});
+            line.settle = [&o, request](const Given& given) {
+                request->named = !playersBuild || given.operand || given.has(o.ini.name);
                 return given.operand && given.has(o.ini.name)
                            ? "name the file once: as FILE or as " + o.ini.name + " " +
                                  o.ini.valueName

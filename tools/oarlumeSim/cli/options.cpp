@@ -10,6 +10,7 @@
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/ride/scenario.h"
 #include "tools/oarlumeSim/text/format.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -74,6 +75,8 @@ const Options& options() {
         .allManeuvers = flag("--all-maneuvers",
                              "show the knock-on maneuvers (no differing key feeds them) in "
                              "full, not folded into one line"),
+        // Only the players' build opens a browser, and only it has this option.
+        .noBrowser = flag("--no-browser", "do not open the page in the default browser"),
     };
     return declared;
 }

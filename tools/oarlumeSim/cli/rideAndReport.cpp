@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "tools/oarlumeSim/cli/commandLine.h"
 #include "tools/oarlumeSim/cli/commands.h"
@@ -13,12 +14,11 @@
 #include "tools/oarlumeSim/report/csv.h"
 #include "tools/oarlumeSim/report/textReport.h"
 #include "tools/oarlumeSim/report/jsonDocument.h"
+#include "tools/oarlumeSim/files/desktop.h"
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/serve/embeddedFiles.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
-
-#ifndef OARLUME_SOURCE_DIR
-#define OARLUME_SOURCE_DIR "."
-#endif
 
 namespace oarlumeSim {
 
@@ -26,6 +26,16 @@ namespace {
 
 // Where a ride without a settings file looks for one: a folder nobody makes.
 constexpr const char* missingIniPath = "oarlume-sim-no-settings/Oarlume.ini";
+
+// The source tree the Linux tools were built from, where the shipped Oarlume.ini lies. The
+// players' build has none (no build path goes into what players get): the shipped settings
+// are built into it instead.
+#ifdef OARLUME_SOURCE_DIR
+constexpr std::string_view sourceTree = OARLUME_SOURCE_DIR;
+#else
+constexpr std::string_view sourceTree;
+#endif
+
 
 // A file the command may write: its path (empty: not asked for) and what names it in
 // messages ("SVG": "cannot write the SVG file ...").
@@ -84,11 +94,37 @@ bool scenariosToRide(const RideCommandParts& parts, const Scenario& named,
 
 }  // namespace
 
+std::string besideProgram(const std::string& name) {
+    const std::string path = os::besideProgram(name);
+    return path.empty() ? name : path;
+}
+
 std::string defaultIniPath() {
-    for (const std::string& candidate :
-         {options().ini.defaultValue, std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini"})
+    const std::string& name = options().ini.defaultValue;
+    std::vector<std::string> candidates = {name};
+    if (playersBuild) candidates.insert(candidates.begin(), besideProgram(name));
+    if (!sourceTree.empty()) candidates.push_back(std::string(sourceTree) + "/" + name);
+    for (const std::string& candidate : candidates)
         if (inputProblem(candidate, iniFileLimit).empty()) return candidate;
     return "";
+}
+
+std::string defaultIniText(bool orShipped) {
+    const std::string& name = options().ini.defaultValue;
+    const std::string program = std::string(programName) + ".exe";
+    if (!playersBuild) return orShipped ? name + ", else the shipped one" : "";
+    return name + " beside " + program + ", else in the current folder, else " +
+           (orShipped ? "the shipped settings built in" : "a new one beside " + program);
+}
+
+std::string builtInLabel() {
+    return std::string("the shipped settings (built into ") + programName + ")";
+}
+
+IniInspection builtInSettings() {
+    IniInspection inspection = inspectText(embeddedFile("Oarlume.ini"), builtInLabel());
+    inspection.path.clear();  // no file: nothing to check outputs against
+    return inspection;
 }
 
 int rideAndReport(const RideCommandParts& parts, const RideAndCompareOptions& options,
@@ -159,8 +195,13 @@ bool prepareFile(const std::string& command, const Scenario& scenario, const std
         return true;
     }
     std::string path = ini.empty() ? defaultIniPath() : ini;
+    if (path.empty() && sourceTree.empty()) {
+        file.label = builtInLabel();
+        file.ini = builtInSettings();
+        return true;
+    }
     if (path.empty()) {
-        err << command << ": no Oarlume.ini in this folder nor at " << printablePath(OARLUME_SOURCE_DIR)
+        err << command << ": no Oarlume.ini in this folder nor at " << printablePath(sourceTree)
             << "; name one with --ini FILE\n";
         return false;
     }

@@ -19,7 +19,7 @@ namespace oarlumeSim {
 // What ride and compare do differently around the steps they share. A ride has one section;
 // a compare one per scenario, several where it chose them (no scenario named).
 struct RideCommandParts {
-    const char* command;  // opens every message ("oarlume-sim ride")
+    std::string command;  // opens every message ("oarlume-sim ride")
     // A ride the command will not take (this scenario, so many seconds for so many files),
     // told on err; null: it takes every one.
     bool (*refuses)(const Scenario& scenario, double seconds, std::size_t files, std::ostream& err);
@@ -45,6 +45,12 @@ bool loadScenarioFor(const std::string& command, const std::string& nameOrFile,
 // plug-in would read it; false with a message when it cannot be read.
 bool prepareFile(const std::string& command, const Scenario& scenario, const std::string& ini,
                  RiddenFile& file, std::ostream& err);
+
+// The shipped settings built into the program, inspected as a file of them would be: what the
+// players' build uses where it finds no Oarlume.ini.
+IniInspection builtInSettings();
+// How reports name them.
+std::string builtInLabel();
 
 // The inspection's warnings, "warning: ..." one a line.
 void printWarnings(const RiddenFile& file, std::ostream& err);

@@ -11,6 +11,7 @@
 #include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/ini/settingUses.h"
 #include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -41,7 +42,7 @@ nlohmann::json document(const std::vector<RiddenScenario>& sections) {
 }  // namespace
 
 int rideCommand(const RideRequest& request, std::ostream& out, std::ostream& err) {
-    const RideCommandParts parts{"oarlume-sim ride", nullptr, nullptr, document, printText};
+    const RideCommandParts parts{commandName("ride"), nullptr, nullptr, document, printText};
     return rideAndReport(parts, request, {request.ini}, request.csv, request.trace, out, err);
 }
 
@@ -54,10 +55,11 @@ const Command& rideDeclaration() {
                 "Runs the plug-in's own code, frame by frame, in a small simulated world: a row "
                 "boat on flat water, its rider and two paddles. The scenario holds the controls "
                 "and boards or leaves the boat; the plug-in plays its clips and pushes the boat "
-                "as it would in the game. First it checks the settings as 'oarlume-sim ini' does "
-                "and prints its warnings on stderr. Then it prints a line per second (time, clip "
-                "on the rider, maneuver, speed, heading, stamina, pushes in that second) and a "
-                "summary: the ride's totals, and per maneuver, " +
+                "as it would in the game. First it checks the settings as '" +
+                commandName("ini") +
+                "' does and prints its warnings on stderr. Then it prints a line per second "
+                "(time, clip on the rider, maneuver, speed, heading, stamina, pushes in that "
+                "second) and a summary: the ride's totals, and per maneuver, " +
                 std::string(maneuverOrderNote) + ", " + measuresInWords +
                 ". Speeds are along the bow, negative backwards; turns are + to the right."),
             paragraph(std::string(physicsNote)),

@@ -13,6 +13,7 @@
 #include "tools/oarlumeSim/report/drawings.h"
 #include "tools/oarlumeSim/text/markup.h"
 #include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/ride/measures.h"
 #include "harness/catalogue.h"
 
@@ -507,7 +508,7 @@ void writeHtmlReport(const json& document, const std::vector<ReportDrawings>& dr
     } else if (field(field(document, "scenario"), "name").is_string()) {
         name = field(field(document, "scenario"), "name").get<std::string>();
     }
-    std::string title = std::string(compare ? "oarlume-sim compare: " : "oarlume-sim ride: ") + name;
+    std::string title = commandName(compare ? "compare: " : "ride: ") + name;
     writeHead(title, out);
     out << "<h1>" << markupEscape(title) << "</h1>\n";
     if (comparisons.is_array())
@@ -523,7 +524,7 @@ void writeHtmlReport(const json& document, const std::vector<ReportDrawings>& dr
         if (!drawings.empty()) writeDrawings(drawings[0], "h2", out);
     }
     writeGlossary(out);
-    out << "<p class=\"note\">oarlume-sim " << escaped(field(document, "oarlume_sim"))
+    out << "<p class=\"note\">" << programName << " " << escaped(field(document, "oarlume_sim"))
         << "</p>\n</body>\n</html>\n";
 }
 

@@ -15,6 +15,7 @@
 #include "tools/oarlumeSim/files/inputs.h"
 #include "tools/oarlumeSim/files/system.h"
 #include "tools/oarlumeSim/text/notes.h"
+#include "tools/oarlumeSim/text/program.h"
 #include "tools/oarlumeSim/text/userText.h"
 
 namespace oarlumeSim {
@@ -31,8 +32,6 @@ struct TuningSession::LoadedFile {
 };
 
 namespace {
-
-constexpr const char* command = "oarlume-sim serve";
 
 const SettingRow* settingNamed(const std::string& section, const std::string& key) {
     for (const SettingRow& row : settingRows)
@@ -278,7 +277,7 @@ json TuningSession::preview(const json& request) {
     auto drawn = [](const RiddenScenario& section, json entry) {
         const std::vector<RiddenFile>& files = section.files;
         std::vector<RunView> runs = {{files[0].label, &files[0].ride}, {files[1].label, &files[1].ride}};
-        const std::string title = std::string(command) + ": " + section.scenario.name;
+        const std::string title = commandName("serve: ") + section.scenario.name;
         std::ostringstream track, plot, aligned;
         writeTrackSvg(runs, title, track);
         writePlotSvg(runs, title, plot);

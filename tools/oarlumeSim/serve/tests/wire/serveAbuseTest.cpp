@@ -196,7 +196,10 @@ protected:
                 close(messages);
             }
             std::vector<std::string> words = command;
-            for (const char* word : {"serve", "--port", "0", "--ini"}) words.push_back(word);
+            words.push_back("serve");
+            // No browser: the Windows build, under its runner, would open one.
+            if (command.size() > 1) words.push_back("--no-browser");
+            for (const char* word : {"--port", "0", "--ini"}) words.push_back(word);
             words.push_back(ini.string());
             std::vector<char*> argv;
             for (std::string& word : words) argv.push_back(word.data());
@@ -217,7 +220,7 @@ protected:
                 break;
             }
         }
-        // The rest of its output (two lines) stays in the pipe, open until the child ends.
+        // The rest of its output (a few lines) stays in the pipe, open until the child ends.
         output = out[0];
         const std::string prefix = "http://127.0.0.1:";
         ASSERT_EQ(line.rfind(prefix, 0), 0u) << "serve printed " << line;
