@@ -165,6 +165,7 @@ inline constexpr FamilyRow familyRows[] = {
 constexpr const ManeuverRow& maneuverRow(Maneuver maneuver) {
     return maneuverRows[static_cast<int>(maneuver)];
 }
+constexpr const char* nameOf(Maneuver maneuver) { return maneuverRow(maneuver).name; }
 constexpr const FamilyRow& familyRow(Family family) { return familyRows[static_cast<int>(family)]; }
 constexpr const char* colourOf(Family family) { return maneuverRow(familyRow(family).lead).colour; }
 

@@ -8,7 +8,6 @@ namespace oarlumeSim {
 
 namespace {
 
-const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).name; }
 
 const char* csvField(const char* text) { return text != nullptr ? text : "-"; }
 

@@ -32,7 +32,6 @@ const char* dashOf(std::size_t run) {
     return run < paletteSize ? "" : " stroke-dasharray=\"6 3\"";
 }
 
-const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).name; }
 const char* colourOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).colour; }
 
 // A round step (1, 2 or 5 times a power of ten) giving about `lines` steps over span.

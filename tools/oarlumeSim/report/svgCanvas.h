@@ -15,7 +15,6 @@ namespace oarlumeSim::svg {
 using harness::Maneuver;
 
 const char* dashOf(std::size_t run);
-const char* nameOf(Maneuver maneuver);
 const char* colourOf(Maneuver maneuver);
 
 // A round step (1, 2 or 5 times a power of ten) giving about `lines` steps over span.

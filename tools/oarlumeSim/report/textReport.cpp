@@ -15,7 +15,6 @@ namespace oarlumeSim {
 
 namespace {
 
-const char* nameOf(Maneuver maneuver) { return harness::maneuverRow(maneuver).name; }
 
 // One table of the maneuvers: the measures of measureColumns that are aligned or not, each
 // width wide.

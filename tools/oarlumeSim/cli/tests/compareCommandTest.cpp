@@ -14,6 +14,7 @@
 #include "tools/oarlumeSim/cli/cli.h"
 #include "tools/oarlumeSim/ride/comparison.h"
 #include "tools/oarlumeSim/ride/measures.h"
+#include "tools/oarlumeSim/ride/tests/simRide.h"
 #include "tools/oarlumeSim/text/format.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path shippedIni = fs::path(OARLUME_SOURCE_DIR) / "Oarlume.ini";
+using simRide::shippedIni;
 
 struct CliRun {
     int status;
@@ -95,7 +96,7 @@ double percent(const json& document, const std::string& maneuver, const std::str
 
 TEST_F(CompareTest, ScullKeysChangeTheScullRowsAlone) {
     std::string stronger = variant("scull.ini", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", "600");
-    json document = compareJson({shippedIni.string(), stronger}, "scull-from-rest");
+    json document = compareJson({shippedIni, stronger}, "scull-from-rest");
 
     ASSERT_EQ(document["differing_keys"].size(), 1u) << document["differing_keys"];
     const json& key = document["differing_keys"][0];
@@ -122,7 +123,7 @@ TEST_F(CompareTest, ScullKeysChangeTheScullRowsAlone) {
 // speed shows that the difference is the brake's own.
 TEST_F(CompareTest, RatesAndEntrySpeedsTellWhatTotalsHide) {
     std::string stronger = variant("brake.ini", "FAST_SPEED_BACKWARDS_FORCE", "1200");
-    json document = compareJson({shippedIni.string(), stronger}, "brake-scull");
+    json document = compareJson({shippedIni, stronger}, "brake-scull");
     for (const std::string side : {"brake left", "brake right"}) {
         SCOPED_TRACE(side);
         EXPECT_GT(std::fabs(percent(document, side, "turn_deg")), 12.0);
@@ -138,8 +139,8 @@ TEST_F(CompareTest, RatesAndEntrySpeedsTellWhatTotalsHide) {
 
 // Each maneuver's line of the ride's text table holds the JSON's values as printed.
 TEST_F(CompareTest, RideJsonAgreesWithTheTable) {
-    CliRun text = cli({"ride", "--ini", shippedIni.string(), "--scenario", "turns"});
-    CliRun data = cli({"ride", "--ini", shippedIni.string(), "--scenario", "turns", "--json"});
+    CliRun text = cli({"ride", "--ini", shippedIni, "--scenario", "turns"});
+    CliRun data = cli({"ride", "--ini", shippedIni, "--scenario", "turns", "--json"});
     ASSERT_EQ(text.status, 0) << text.err;
     ASSERT_EQ(data.status, 0) << data.err;
     json document = json::parse(data.out);
@@ -180,7 +181,7 @@ TEST_F(CompareTest, SpeedEventSetsTheEntrySpeedSigned) {
     fs::path scenario = folder / "backwards.txt";
     std::ofstream(scenario) << "seconds 8\nat 0.5 board\nat 4 speed -2.5\n";
     CliRun back =
-        cli({"ride", "--ini", shippedIni.string(), "--scenario", scenario.string(), "--json"});
+        cli({"ride", "--ini", shippedIni, "--scenario", scenario.string(), "--json"});
     ASSERT_EQ(back.status, 0) << back.err;
     const json backDocument = json::parse(back.out);
     const json& coasting = row(backDocument, "coasting");
@@ -188,14 +189,14 @@ TEST_F(CompareTest, SpeedEventSetsTheEntrySpeedSigned) {
     EXPECT_LT(coasting["mean_speed_m_s"].get<double>(), 0.0);
 
     CliRun brake =
-        cli({"ride", "--ini", shippedIni.string(), "--scenario", "brake-from-4", "--json"});
+        cli({"ride", "--ini", shippedIni, "--scenario", "brake-from-4", "--json"});
     ASSERT_EQ(brake.status, 0) << brake.err;
     EXPECT_NEAR(row(json::parse(brake.out), "brake left")["entry_speed_m_s"].get<double>(), 4.0,
                 0.05);
 }
 
 TEST_F(CompareTest, CommandLine) {
-    const std::string ini = shippedIni.string();
+    const std::string ini = shippedIni;
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -238,7 +239,7 @@ TEST_F(CompareTest, RideWarnsFirstAndStrictTurnsWarningsIntoExitOne) {
 // prints as 0 included.
 TEST_F(CompareTest, TextPrintsTheDifferencesOfTheJson) {
     const std::string layout = std::string(OARLUME_SOURCE_DIR) + "/tests/fixtures/ini/layout.ini";
-    const std::vector<std::string> files = {shippedIni.string(), layout};
+    const std::vector<std::string> files = {shippedIni, layout};
     CliRun text = cli({"compare", files[0], files[1], "--scenario", "brake-scull", "--all-maneuvers"});
     ASSERT_EQ(text.status, 0) << text.err;
     json document = compareJson(files, "brake-scull");
@@ -333,7 +334,7 @@ TEST_F(CompareTest, AHarderShorterBrakeIsSaidAsTheFramesShowIt) {
 // them first and reports each in its own section; the JSON holds a comparison each.
 TEST_F(CompareTest, WithoutAScenarioItRidesThoseTheKeysFeed) {
     const std::vector<std::string> files = {
-        shippedIni.string(), variantOf("two.ini", {{"FAST_SPEED_BACKWARDS_FORCE", "1500"},
+        shippedIni, variantOf("two.ini", {{"FAST_SPEED_BACKWARDS_FORCE", "1500"},
                                                    {"SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", "600"}})};
     CliRun text = cli({"compare", files[0], files[1]});
     ASSERT_EQ(text.status, 0) << text.err;
@@ -359,7 +360,7 @@ TEST_F(CompareTest, WithoutAScenarioItRidesThoseTheKeysFeed) {
 // false in the JSON, folded away in the HTML.
 TEST_F(CompareTest, KnockOnManeuversAreFolded) {
     const std::vector<std::string> files = {
-        shippedIni.string(), variant("scull.ini", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", "600")};
+        shippedIni, variant("scull.ini", "SLOW_SPEED_TURNING_FORCE_LEFT_RIGHT", "600")};
     const fs::path html = folder / "page.html";
     CliRun folded = cli({"compare", files[0], files[1], "--scenario", "scull-from-rest", "--html",
                          html.string()});
@@ -386,7 +387,7 @@ TEST_F(CompareTest, KnockOnManeuversAreFolded) {
 // A file whose forces fling the boat is off the scale: no verdict on it, in every output.
 TEST_F(CompareTest, AFlingingFileIsOffTheScale) {
     const std::string layout = std::string(OARLUME_SOURCE_DIR) + "/tests/fixtures/ini/layout.ini";
-    json document = compareJson({shippedIni.string(), layout}, "brake-from-4");
+    json document = compareJson({shippedIni, layout}, "brake-from-4");
     EXPECT_EQ(document["runs"][0]["off_scale"], false);
     EXPECT_EQ(document["runs"][1]["off_scale"], true);
     ASSERT_FALSE(document["verdicts"].empty());
@@ -394,7 +395,7 @@ TEST_F(CompareTest, AFlingingFileIsOffTheScale) {
         EXPECT_NE(verdict.get<std::string>().find("no verdict: B's ride is off the scale"),
                   std::string::npos)
             << verdict;
-    CliRun text = cli({"compare", shippedIni.string(), layout, "--scenario", "brake-from-4"});
+    CliRun text = cli({"compare", shippedIni, layout, "--scenario", "brake-from-4"});
     EXPECT_NE(text.out.find("\nB: off the scale: top speed"), std::string::npos) << text.out;
     CliRun ride = cli({"ride", "--ini", layout, "--scenario", "brake-from-4", "--json"});
     EXPECT_EQ(json::parse(ride.out)["off_scale"], true);

@@ -21,13 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "tools/oarlumeSim/ride/tests/simRide.h"
 #include "tools/oarlumeSim/text/tests/terminalSafe.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string shippedIni = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
+using simRide::shippedIni;
 
 struct Outcome {
     bool exited = false;  // false: killed by a signal (a crash, or the alarm of a hang)

@@ -112,9 +112,7 @@ std::vector<std::vector<Point>> polylines(const std::string& svg, const std::str
     return lines;
 }
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using simRide::has;
 
 bool named(const std::string& svg, Maneuver maneuver) {
     return svg.find(std::string(">") + harness::maneuverRow(maneuver).name + "<") !=

@@ -84,9 +84,7 @@ std::string page(const json& document, const std::string& track = "<svg id=\"t\"
     return out.str();
 }
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using simRide::has;
 
 // The first table row whose first cell's text begins with this, as the page writes it.
 std::string rowOf(const std::string& html, const std::string& first) {

@@ -12,6 +12,10 @@ namespace simRide {
 
 inline const std::string shippedIni = std::string(OARLUME_SOURCE_DIR) + "/Oarlume.ini";
 
+inline bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 inline oarlumeSim::Scenario scenarioNamed(const std::string& name) {
     oarlumeSim::Scenario scenario;
     std::string error;
