@@ -11,6 +11,7 @@
 #include "tools/oarlumeSim/cli/commands.h"
 #include "tools/oarlumeSim/report/jsonDocument.h"
 #include "tools/oarlumeSim/report/textReport.h"
+#include "tools/oarlumeSim/ride/measures.h"
 #include "tools/oarlumeSim/ride/verdicts.h"
 #include "tools/oarlumeSim/cli/rideAndReport.h"
 #include "tools/oarlumeSim/text/format.h"
@@ -237,9 +238,11 @@ const Command& compareDeclaration() {
                 "names them first and reports each in a section of its own; the tour when no "
                 "key differs. A maneuver that the settings make shorter is compared by the "
                 "aligned figures, measured from the start of each of its stretches: a mean over "
-                "a length that differs favours the longer. A ride whose boat goes faster than "
-                "25 m/s or turns faster than 180 deg/s is off the scale: no verdict is said of "
-                "it. Each file's settings warnings go to stderr first."),
+                "a length that differs favours the longer. " +
+                format("A ride whose boat goes faster than %g m/s or turns faster than %g deg/s "
+                       "is off the scale: no verdict is said of it.",
+                       offScaleSpeed, offScaleTurnRate) +
+                " Each file's settings warnings go to stderr first."),
             paragraph(format("It takes at most %zu files and %g hours of riding in all (files x "
                              "seconds, over every scenario it rides, at most %g), which keeps it "
                              "under about 1 GB of memory.",

@@ -72,6 +72,9 @@ inline constexpr int staminaTicksNeeded = 3;
 // the checker warns) goes past them.
 inline constexpr double offScaleSpeed = 25.0;      // m/s, either way along the bow
 inline constexpr double offScaleTurnRate = 180.0;  // deg/s, the boat's yaw rate in any frame
+// text/notes.h's offScaleNote spells the bounds out, from below this room.
+static_assert(offScaleSpeed == 25.0 && offScaleTurnRate == 180.0,
+              "say the new bounds in text/notes.h's offScaleNote too");
 
 // One measure, or one column of a table, as the reports show it.
 struct MeasureColumn {
