@@ -64,6 +64,8 @@ template <typename... Ways>
 struct Overloaded : Ways... {
     using Ways::operator()...;
 };
+template <typename... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;  // clang 14 deduces no aggregate's arguments
 
 // A declared default into its target.
 void assign(std::string& target, const std::string& value) { target = value; }

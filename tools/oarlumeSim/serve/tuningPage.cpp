@@ -21,9 +21,6 @@ namespace {
 constexpr int portsToTry = 100;
 constexpr int highestPort = 65535;
 
-// A player reads the whole path of the file the game will read, however long.
-constexpr std::size_t pathLimit = 4096;
-
 // A server listening at launch.port, or where the launch allows, at the first free one after
 // it; null, with the reason the port asked for gave, when none could be had.
 std::unique_ptr<TuningServer> listening(TuningSession& session, const ServeLaunch& launch,

@@ -10,10 +10,14 @@
 #include <boost/beast/core.hpp>
 // Beast's parser returns Boost 1.74's optional, which GCC's -Wmaybe-uninitialized wrongly flags
 // under the sanitizers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/beast/http.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
