@@ -5,18 +5,14 @@
 import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { checkArguments, launchChromium, startServe } from '../tests/browser/chromium.mjs';
+import { checkArguments, exitAfter, launchChromium, startServe } from '../tests/browser/chromium.mjs';
 
 const { program, options } = checkArguments(process.argv.slice(2));
 const count = Number(options.count ?? 40);
 const output = options.out;
 const source = resolve(new URL('..', import.meta.url).pathname);
 
-const deadline = setTimeout(() => {
-  console.error('serve redraw bench: no answer within 300 s');
-  process.exit(1);
-}, 300_000);
-deadline.unref();
+exitAfter('serve redraw bench', 300);
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil(p * sorted.length) - 1)];
 const median = (values) => percentile([...values].sort((a, b) => a - b), 0.5);

@@ -5,17 +5,13 @@
 import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { checkArguments, startServe } from '../tests/browser/chromium.mjs';
+import { checkArguments, exitAfter, startServe } from '../tests/browser/chromium.mjs';
 
 const { program, options } = checkArguments(process.argv.slice(2));
 const count = Number(options.count ?? 7);
 const source = resolve(new URL('..', import.meta.url).pathname);
 
-const deadline = setTimeout(() => {
-  console.error('serve start bench: no answer within 300 s');
-  process.exit(1);
-}, 300_000);
-deadline.unref();
+exitAfter('serve start bench', 300);
 
 async function main() {
   const folder = mkdtempSync(join(tmpdir(), 'oarlume-serve-start-'));

@@ -9,13 +9,9 @@ import { createServer } from 'node:http';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { checkArguments, launchChromium, startServe } from './chromium.mjs';
+import { checkArguments, exitAfter, launchChromium, startServe } from './chromium.mjs';
 
-const deadline = setTimeout(() => {
-  console.error('cross-site check: no answer within 120 s');
-  process.exit(1);
-}, 120_000);
-deadline.unref();
+exitAfter('cross-site check', 120);
 
 const { program } = checkArguments(process.argv.slice(2));
 const source = resolve(new URL('../..', import.meta.url).pathname);

@@ -4,14 +4,10 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { coloursOf, launchChromium, layoutFaults, widths } from './chromium.mjs';
+import { coloursOf, exitAfter, launchChromium, layoutFaults, widths } from './chromium.mjs';
 
 // Stops the whole check if the browser hangs: no test may outlive its bound.
-const deadline = setTimeout(() => {
-  console.error('browser check: no answer within 120 s');
-  process.exit(1);
-}, 120_000);
-deadline.unref();
+exitAfter('browser check', 120);
 
 function parseArguments(argv) {
   const pages = [];

@@ -71,14 +71,19 @@ export function startServe(program, args) {
   });
 }
 
-// A check's list of faults and its expect(ok, fault); the process ends with exit 1 when the
-// check has not ended within seconds.
-export function startCheck(name, seconds) {
+// Ends the process with exit 1 when it has not ended within seconds: no check or bench may
+// outlive its bound, whatever hangs.
+export function exitAfter(name, seconds) {
   const deadline = setTimeout(() => {
     console.error(`${name}: no answer within ${seconds} s`);
     process.exit(1);
   }, seconds * 1000);
   deadline.unref();
+}
+
+// A check's list of faults and its expect(ok, fault), within exitAfter's bound.
+export function startCheck(name, seconds) {
+  exitAfter(name, seconds);
   const faults = [];
   return { faults, expect: (ok, fault) => { if (!ok) faults.push(fault); } };
 }
