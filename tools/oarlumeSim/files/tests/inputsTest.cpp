@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/oarlumeSim/files/inputs.h"
+#include "tools/oarlumeSim/files/tests/testFolder.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ using oarlumeSim::NamedPath;
 class UserFiles : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("oarlumeUserFiles-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testFolder::fresh("oarlumeUserFiles");
         write("ten.ini", "0123456789");
         write("other.ini", "x");
         fs::create_directory(folder / "folder");

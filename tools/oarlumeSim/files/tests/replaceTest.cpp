@@ -18,6 +18,7 @@
 
 #include "tools/oarlumeSim/files/replace.h"
 #include "tools/oarlumeSim/files/system.h"
+#include "tools/oarlumeSim/files/tests/testFolder.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ protected:
     fs::path folder, ini;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("oarlumeReplace-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testFolder::fresh("oarlumeReplace");
         ini = folder / "Oarlume.ini";
         write(ini, "first\n");
     }

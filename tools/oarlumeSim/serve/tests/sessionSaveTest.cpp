@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/oarlumeSim/files/tests/testFolder.h"
 #include "tools/oarlumeSim/serve/session.h"
 
 namespace {
@@ -26,11 +27,7 @@ protected:
     oarlumeSim::TuningSession session;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("oarlumeSessionSave-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testFolder::fresh("oarlumeSessionSave");
         ini = folder / "Oarlume.ini";
         write(ini, "[MEDIUM]\r\nSTAMINA_DRAIN = 1000 ; mine\r\n");
         std::string problem;
